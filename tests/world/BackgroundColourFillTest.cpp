@@ -1,9 +1,12 @@
 // A background layer without a sprite fills the viewport with its colour,
-// through the game's blending, write mask and alpha test.
+// through the game's blending, write mask, alpha test and shader.
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/VertexBatch.h"
 #include "tests/graphics/backend/DrawingFixture.h"
+#include "tests/graphics/textures/GameDataGraphicsFixture.h"
+#include "tools/gamedata/GameDataShaders.h"
 #include "world/backgrounds/Background_Draw.h"
 #include "world/rooms/CLayer.h"
 
@@ -14,6 +17,21 @@
 namespace
 {
 using RSM = RenderStateManager;
+
+// Draws a sprite-less background element in `colour` over the whole target.
+void DrawColourBackground(uint32_t colour, float alpha, int size)
+{
+    LayerBackgroundSettings settings;
+    settings.visible = 1;
+    settings.spriteIndex = -1;
+    settings.blend = static_cast<int32_t>(colour & 0xFFFFFFu);
+    settings.alpha = alpha;
+    CLayerBackgroundElement element;
+    element.settings = &settings;
+    const float extent = static_cast<float>(size);
+    Layer_DrawBackgroundElement(CullingRect{0.0f, 0.0f, extent, extent}, nullptr, &element);
+    Graphics::Flush();
+}
 
 class BackgroundColourFillTest : public DrawingFixture
 {
@@ -26,19 +44,38 @@ protected:
         Graphics::Clear(under, 1.0f, 0, CLEAR_COLOUR);
         RSM::PushStates();
         states();
-        LayerBackgroundSettings settings;
-        settings.visible = 1;
-        settings.spriteIndex = -1;
-        settings.blend = static_cast<int32_t>(colour & 0xFFFFFFu);
-        settings.alpha = alpha;
-        CLayerBackgroundElement element;
-        element.settings = &settings;
-        const float size = static_cast<float>(kSize);
-        Layer_DrawBackgroundElement(CullingRect{0.0f, 0.0f, size, size}, nullptr, &element);
-        Graphics::Flush();
+        DrawColourBackground(colour, alpha, kSize);
         RSM::PopStates(false);
         Graphics::SetViewport(0, 0, kSize, kSize);
         return ReadTarget();
+    }
+};
+
+// A game shader that shows its texture coordinates: u in red, v in green.
+gamedata::ShaderDesc TexcoordShader()
+{
+    gamedata::ShaderDesc s = gamedata::FlashShader();
+    s.name = "shTexcoord";
+    s.pixel->glsl = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_texcoord;
+out vec4 o_colour;
+void main()
+{
+    o_colour = vec4(v_texcoord, 0.0, 1.0);
+}
+)";
+    s.pixel->samplers.clear();
+    return s;
+}
+
+class BackgroundShaderFillTest : public GameDataGraphicsFixture
+{
+protected:
+    void TearDown() override
+    {
+        Shader_Set(-1);
+        GameDataGraphicsFixture::TearDown();
     }
 };
 
@@ -99,5 +136,31 @@ TEST_F(BackgroundColourFillTest, AFillCoversItsViewportOnly)
     EXPECT_EQ(Pixel(pixels, 7, 8), kUnder);
     EXPECT_EQ(Pixel(pixels, 24, 23), kUnder);
     EXPECT_EQ(Pixel(pixels, 8, 24), kUnder);
+}
+TEST_F(BackgroundShaderFillTest, AGameShaderGetsTextureCoordinatesAcrossTheViewport)
+{
+    gamedata::GameDataWriter w;
+    gamedata::WriteShaders(w, {TexcoordShader()});
+    ASSERT_TRUE(Load(w));
+    Shader_Set(0);
+    ASSERT_TRUE(Shader_IsUserShaderCurrent()) << console.text;
+    Graphics::Clear(0xFF0000FFu, 1.0f, 0, CLEAR_COLOUR);
+    DrawColourBackground(kFill, 1.0f, kSize);
+    const std::vector<uint8_t> pixels = ReadTarget();
+    // The strip starts at the bottom left; a corner pixel's centre lies half a
+    // pixel inside it.
+    const auto Inside = [](int edge) { return edge == 0 ? 255 / (2 * kSize) : 255 - 255 / (2 * kSize); };
+    struct Corner
+    {
+        int x, y;
+        int u, v; // 0 or 1
+    };
+    const Corner corners[] = {{0, kSize - 1, 0, 0}, {0, 0, 0, 1}, {kSize - 1, kSize - 1, 1, 0}, {kSize - 1, 0, 1, 1}};
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(testing::Message() << "corner " << c.x << ", " << c.y);
+        const uint32_t p = Pixel(pixels, c.x, c.y);
+        EXPECT_NEAR(int(p & 0xFF), Inside(c.u), 2) << std::hex << p;
+        EXPECT_NEAR(int(p >> 8 & 0xFF), Inside(c.v), 2) << std::hex << p;
+    }
 }
 } // namespace

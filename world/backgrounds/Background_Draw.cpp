@@ -4,6 +4,7 @@
 #include "base/gamedata/GameData_Reader.h"
 #include "graphics/backend/BatchVertices.h"
 #include "graphics/backend/DrawState.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/ShaderCurrent.h"
@@ -171,6 +172,26 @@ bool OpaqueFillIsClear()
              KeepsOpaqueSource(RSM::GetRenderState(RS_SRCBLENDALPHA), RSM::GetRenderState(RS_DESTBLENDALPHA))));
 }
 
+// The viewport as a strip in clip space. A game shader may read texture
+// coordinates, so it gets them, over the white texture.
+void EmitViewportStrip(uint32_t colour)
+{
+    TextureRecord* white = g_GraphicsDisplay.whiteTexture;
+    if (white != nullptr && Shader_IsUserShaderCurrent()) {
+        auto* v = static_cast<V24*>(Graphics::AllocVerts(PRIM_TRIANGLESTRIP, white, 24, 4));
+        v[0] = {0.0f, 0.0f, colour, -1.0f, -1.0f, 1.0f};
+        v[1] = {0.0f, 1.0f, colour, -1.0f, 1.0f, 1.0f};
+        v[2] = {1.0f, 0.0f, colour, 1.0f, -1.0f, 1.0f};
+        v[3] = {1.0f, 1.0f, colour, 1.0f, 1.0f, 1.0f};
+        return;
+    }
+    auto* v = static_cast<V16*>(Graphics::AllocVerts(PRIM_TRIANGLESTRIP, nullptr, 16, 4));
+    v[0] = {-1.0f, -1.0f, 1.0f, colour};
+    v[1] = {-1.0f, 1.0f, 1.0f, colour};
+    v[2] = {1.0f, -1.0f, 1.0f, colour};
+    v[3] = {1.0f, 1.0f, 1.0f, colour};
+}
+
 void FillViewport(const LayerBackgroundSettings& s)
 {
     const float a = s.alpha * 255.0f;
@@ -187,11 +208,7 @@ void FillViewport(const LayerBackgroundSettings& s)
     RenderStateManager::PushStates();
     RenderStateManager::SetRenderState(RS_CULLMODE, 0);
     RenderStateManager::SetRenderState(RS_FOGENABLE, 0);
-    auto* v = static_cast<V16*>(Graphics::AllocVerts(PRIM_TRIANGLESTRIP, nullptr, 16, 4));
-    v[0] = {-1.0f, -1.0f, 1.0f, colour};
-    v[1] = {-1.0f, 1.0f, 1.0f, colour};
-    v[2] = {1.0f, -1.0f, 1.0f, colour};
-    v[3] = {1.0f, 1.0f, 1.0f, colour};
+    EmitViewportStrip(colour);
     Graphics::Flush();
     Graphics_RestoreMatrices(saved);
     RenderStateManager::PopStates(false);
