@@ -37,6 +37,10 @@ public:
     // the UTF-8 string.
     CFontVr(int32_t sprite, const char* characters, bool proportional, int32_t separation);
     explicit CFontVr(const FontDescription& description);
+    // The legacy built-in font: glyph boxes (x, y, width, height; the width
+    // is also the advance) of the codes first to last on a whole 256 x 128
+    // page.
+    CFontVr(const uint8_t (*table)[4], int32_t first, int32_t last, int page);
     // A font made from a font file through FreeType.
     CFontVr(const char* faceName, float size, bool bold, bool italic, int32_t first, int32_t last);
     virtual ~CFontVr();
@@ -110,7 +114,12 @@ public:
     uint8_t valid = 1;
     uint8_t sdfEnabled = 0;
 
+    static constexpr int16_t kLegacyPageWidth = 256;
+    static constexpr int16_t kLegacyPageHeight = 128;
+
 private:
+    // An owned page entry over the whole page.
+    void CoverWholePage(int page, int16_t width, int16_t height);
     bool LoadFreeTypeFace();
     int32_t FindGlyphIndex(uint32_t code) const;
     void SortGlyphs();

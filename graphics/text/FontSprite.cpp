@@ -1,5 +1,6 @@
-// Fonts whose glyphs are the frames of a sprite, and the built-in default
-// font made from the description the runner carries.
+// Fonts whose glyphs are the frames of a sprite, the built-in default font
+// made from the description the runner carries, and the legacy built-in font
+// of old data files.
 #include "base/encoding/Utf8.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
@@ -46,6 +47,17 @@ void ContentSpan(const CSprite& s, int32_t frame, float& left, float& right)
     }
 }
 } // namespace
+
+void CFontVr::CoverWholePage(int page, int16_t width, int16_t height)
+{
+    pageEntry =
+        static_cast<TexturePageEntry*>(MemoryManager::Alloc(sizeof(TexturePageEntry), kSourcePath, __LINE__, true));
+    *pageEntry = TexturePageEntry{0, 0, width, height, 0, 0, width, height, width, height, static_cast<int16_t>(page)};
+    TexturePageEntry_Register(pageEntry);
+    ownsEntry = true;
+    textureWidth = width;
+    textureHeight = height;
+}
 
 CFontVr::CFontVr(int32_t spriteIndex, const char* characters, bool proportional, int32_t separation)
 {
@@ -112,13 +124,7 @@ CFontVr::CFontVr(const FontDescription& d)
     {
         texture = page;
         const TexturePage* slot = Texture_GetSlot(page);
-        const int16_t w = slot ? slot->width : 0, h = slot ? slot->height : 0;
-        pageEntry = static_cast<TexturePageEntry*>(MemoryManager::Alloc(sizeof(TexturePageEntry), kSourcePath, __LINE__, true));
-        *pageEntry = TexturePageEntry{0, 0, w, h, 0, 0, w, h, w, h, static_cast<int16_t>(page)};
-        TexturePageEntry_Register(pageEntry);
-        ownsEntry = true;
-        textureWidth = w;
-        textureHeight = h;
+        CoverWholePage(page, slot ? slot->width : 0, slot ? slot->height : 0);
     }
     size = static_cast<float>(d.size);
     bold = d.bold != 0;
@@ -142,4 +148,26 @@ CFontVr::CFontVr(const FontDescription& d)
     }
     SortGlyphs();
     faceName = MemoryManager_StrDup(d.faceName);
+}
+
+CFontVr::CFontVr(const uint8_t (*table)[4], int32_t firstCode, int32_t lastCode, int page)
+{
+    sdfSpread = Font_DefaultSDFSpread();
+    Clear();
+    faceName = MemoryManager_StrDup("debug");
+    size = 10.0f;
+    first = firstCode;
+    last = lastCode;
+    charset = 0;
+    antialias = 3;
+    edgeInflation = 0.5f;
+    CoverWholePage(page, kLegacyPageWidth, kLegacyPageHeight);
+    glyphCount = lastCode - firstCode + 1;
+    glyphs = AllocGlyphBlock(glyphCount, glyphBlock);
+    for (int32_t i = 0; i < glyphCount; ++i) {
+        const uint8_t* box = table[i];
+        *glyphs[i] = FontGlyph{static_cast<uint16_t>(firstCode + i), box[0], box[1], box[2], box[3], box[2], 0, 0};
+        lineHeight = std::max<int32_t>(lineHeight, box[3]);
+    }
+    SortGlyphs();
 }

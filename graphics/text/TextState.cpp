@@ -1,10 +1,15 @@
 #include "graphics/text/TextState.h"
 
+#include "base/gamedata/GameData_Header.h"
 #include "base/options/Options.h"
 #include "graphics/backend/DrawState.h"
+#include "graphics/debug/DebugFontData.h"
 #include "graphics/text/DefaultFontData.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
+#include "graphics/textures/BuiltinImages.h"
+#include "graphics/textures/BuiltinImages_Table.h"
+#include "graphics/textures/TexturePages.h"
 
 namespace
 {
@@ -17,6 +22,20 @@ int32_t s_vAlign = 0;
 int32_t Alignment(int32_t value)
 {
     return value == 1 || value == 2 ? value : 0;
+}
+
+constexpr int32_t kLegacyLastCode = 136;
+
+// The legacy font draws the debug overlay's font image from a device texture
+// of its own: the overlay frees its texture with the graphics device, the
+// font's page goes with the font.
+CFontVr* CreateLegacyFont()
+{
+    const int page = Texture_AddDeviceTexture(EmbeddedImage_CreateTexture(kDebugFontImage), CFontVr::kLegacyPageWidth,
+                                              CFontVr::kLegacyPageHeight);
+    auto* font = new CFontVr(g_DebugFontGlyphs, kDebugFontFirstCode, kLegacyLastCode, page);
+    font->texture = page;
+    return font;
 }
 } // namespace
 
@@ -68,11 +87,10 @@ CFontVr* Text_FontInUse()
     return s_fontInUse;
 }
 
-// Data of either format version draws with the same built-in font.
 CFontVr* Text_CreateDefaultFont()
 {
     if (!s_defaultFont)
-        s_defaultFont = new CFontVr(g_DefaultFontDescription);
+        s_defaultFont = g_fFormat2 ? new CFontVr(g_DefaultFontDescription) : CreateLegacyFont();
     return s_defaultFont;
 }
 

@@ -1,5 +1,6 @@
 // Reads the font chunk of a writer-made game data image into the font table
-// for the bytecode version the test picks; the table, the version and the
+// for the bytecode version the test picks, as a game of the header's major
+// version 2 (which picks the default font); the table, the versions and the
 // text state are put back when the scope ends.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
+#include "tests/support/MajorVersion.h"
 #include "tools/gamedata/GameDataFonts.h"
 
 #include <string>
@@ -53,6 +55,7 @@ public:
     std::vector<uint8_t> image;
 
 private:
+    MajorVersion m_major{2};
     uint8_t m_keepVersion;
 };
 

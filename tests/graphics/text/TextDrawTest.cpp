@@ -1,11 +1,15 @@
 #include "base/options/Options.h"
 #include "graphics/backend/GraphicsOverlay.h"
 #include "graphics/debug/DebugTiming.h"
+#include "graphics/text/DefaultFontData.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/TextDraw.h"
 #include "graphics/text/TextState.h"
+#include "graphics/textures/BuiltinImages_Table.h"
+#include "graphics/textures/TexturePages.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/graphics/text/TextFixture.h"
+#include "tests/support/MajorVersion.h"
 
 #include <algorithm>
 #include <functional>
@@ -158,5 +162,80 @@ TEST_F(TextDrawTest, ReferenceTransformedAndColoured)
     Text_SetHAlign(1);
     Text_DrawTransformedColour(90, 80, "Tilt\nTwo", 20, -1, 1.5f, 1, -45, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 1);
     ExpectMatchesReference(ReadTarget(), kSize, kSize, "text/transformed_coloured.png");
+}
+// Data files of major version 1 or less draw with the legacy font on the
+// debug overlay's font image; newer ones with the monospaced font.
+TEST_F(TextDrawTest, TheDefaultFontFollowsTheMajorVersion)
+{
+    const struct
+    {
+        int32_t major;
+        const char* face;
+        float size;
+        int32_t last, glyphs, antialias;
+        float inflation;
+    } cases[] = {
+        {0, "debug", 10.0f, 136, 105, 3, 0.5f},
+        {1, "debug", 10.0f, 136, 105, 3, 0.5f},
+        {2, g_DefaultFontDescription.faceName, 11.0f, 127, 96, 2, 0.0f},
+        {3, g_DefaultFontDescription.faceName, 11.0f, 127, 96, 2, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.major);
+        const MajorVersion major(c.major);
+        Text_SetFont(-1);
+        CFontVr* font = Text_SelectFont();
+        EXPECT_STREQ(font->faceName, c.face);
+        EXPECT_FLOAT_EQ(font->size, c.size);
+        EXPECT_EQ(font->first, 32);
+        EXPECT_EQ(font->last, c.last);
+        EXPECT_EQ(font->glyphCount, c.glyphs);
+        EXPECT_EQ(font->antialias, c.antialias);
+        EXPECT_FLOAT_EQ(font->edgeInflation, c.inflation);
+        EXPECT_FLOAT_EQ(font->xScale, 1.0f);
+        EXPECT_FLOAT_EQ(font->yScale, 1.0f);
+        ASSERT_NE(font->pageEntry, nullptr);
+        EXPECT_EQ(font->pageEntry->w, 256);
+        EXPECT_EQ(font->pageEntry->h, 128);
+        Graphics::Flush();
+        Text_Shutdown();
+    }
+}
+
+TEST_F(TextDrawTest, TheLegacyFontDrawsTheOverlayGlyphsInflatedByHalfAPixel)
+{
+    const MajorVersion major(1);
+    CFontVr* font = Text_SelectFont();
+    ASSERT_NE(font->pageEntry, nullptr);
+    const TextureRecord* image = Texture_GetGPUTexture(font->pageEntry->tp);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 256);
+    EXPECT_EQ(image->height, 128);
+    EXPECT_EQ(font->charset, 0);
+    int32_t tallest = 0;
+    for (int32_t code = 32; code <= 136; ++code) {
+        DebugFontGlyph box;
+        ASSERT_TRUE(BuiltinImages_DebugGlyph(code, &box));
+        const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(code));
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_EQ(g->character, code);
+        EXPECT_EQ((std::vector<int32_t>{g->x, g->y, g->width, g->height, g->shift, g->offset, g->kerningCount}),
+                  (std::vector<int32_t>{box.x, box.y, box.width, box.height, box.width, 0, 0}))
+            << code;
+        tallest = std::max(tallest, box.height);
+    }
+    EXPECT_EQ(font->GetGlyph(137), nullptr) << "past the last code, and no U+25AF";
+    EXPECT_EQ(font->GetLineHeight(), tallest);
+
+    const auto v = Emitted([] { Text_Draw(10, 20, "A", -1, -1); });
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(Graphics_BatchTexture(), image);
+    const FontGlyph* a = font->GetGlyph('A');
+    EXPECT_FLOAT_EQ(v[0].x, 10.0f - 1.0f - 0.5f);
+    EXPECT_FLOAT_EQ(v[0].y, 20.0f - 1.0f - 0.5f);
+    EXPECT_FLOAT_EQ(v[2].x, 10.0f - 1.0f + 0.5f + static_cast<float>(a->width + 2));
+    EXPECT_FLOAT_EQ(v[2].y, 20.0f - 1.0f + 0.5f + static_cast<float>(a->height + 2));
+    EXPECT_FLOAT_EQ(v[0].u * 256.0f, static_cast<float>(a->x) - 1.5f);
+    EXPECT_FLOAT_EQ(v[2].v * 128.0f, static_cast<float>(a->y + a->height) + 1.5f);
 }
 } // namespace

@@ -1,6 +1,6 @@
 // A 128 x 128 render target with the draw state as start-up leaves it, an
-// empty font table and the text state reset; vertices of one draw can be read
-// back from the batch.
+// empty font table and the text state reset, in a game of major version 2;
+// vertices of one draw can be read back from the batch.
 #pragma once
 
 #include "graphics/backend/DrawState.h"
@@ -9,6 +9,7 @@
 #include "graphics/text/TextState.h"
 #include "graphics/textures/TexturePages.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
+#include "tests/support/MajorVersion.h"
 
 #include <functional>
 
@@ -53,4 +54,7 @@ protected:
             Graphics::AllocVerts(Graphics_BatchPrimitive(), Graphics_BatchTexture(), 24, 0));
         return std::vector<Vertex24>(end - count, end);
     }
+
+private:
+    MajorVersion m_major{2};
 };
