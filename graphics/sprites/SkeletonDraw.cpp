@@ -68,13 +68,13 @@ TexturePage* AttachmentTexture(const SkelAttachment& a)
     return page >= 0 ? Texture_Get(page, false, false, false, true) : nullptr;
 }
 
-// Sends the tint uniform of a user shader when it changed.
-// Slots of the kit carry no dark colour, so its tint is black.
-void UpdateTint(float alpha, bool shaderChanged)
+// Sends the tint uniform of a user shader when it changed: the slot's dark
+// colour under the draw's tint.
+void UpdateTint(const float dark[3], const float tint[3], float alpha, bool shaderChanged)
 {
     if (s_tint.shader == nullptr || s_tint.handle == -1)
         return;
-    const float value[4] = {0, 0, 0, alpha};
+    const float value[4] = {dark[0] * tint[0], dark[1] * tint[1], dark[2] * tint[2], alpha};
     if (!shaderChanged && std::equal(value, value + 4, s_tint.sent))
         return;
     Graphics::Flush();
@@ -173,7 +173,7 @@ void CSkeletonSprite::DrawSkeleton(CSkeletonInstance& instance, uint32_t colour,
                                 Channel(skeleton.color[2] * slot.color[2] * ac[2] * tint[2]) << 16 |
                                 Channel(skeleton.color[1] * slot.color[1] * ac[1] * tint[1]) << 8 |
                                 Channel(skeleton.color[0] * slot.color[0] * ac[0] * tint[0]);
-        UpdateTint(alpha, shaderChanged);
+        UpdateTint(slot.dark, tint, alpha, shaderChanged);
         shaderChanged = false;
 
         static const uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};

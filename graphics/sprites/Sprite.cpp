@@ -288,7 +288,7 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
         ok = ReadSkeleton(chunk, payload);
     else if (kind == SPRITE_KIND_BITMAP)
         ok = ReadBitmapPayload(chunk, payload, 0);
-    else
+    else if (kind == SPRITE_KIND_VECTOR)
         ok = ReadVectorPayload(chunk, payload);
     if (ok && sequenceAt != 0)
         ReadSequence(chunk, sequenceAt);

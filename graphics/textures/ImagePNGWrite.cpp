@@ -118,6 +118,11 @@ uint8_t* PNG_Encode(const uint8_t* pixels, int width, int height, uint64_t* size
 
 int write_png_file(const char* name, const uint8_t* pixels, int width, int height)
 {
+    // A size the encoder refuses is one that writing the header rejects.
+    if (!Image_SizeAllowed(width, height)) {
+        g_pMainConsole->Output("%s", kStageErrors[1]);
+        return 0;
+    }
     uint64_t size = 0;
     uint8_t* file = PNG_Encode(pixels, width, height, &size);
     if (file == nullptr)

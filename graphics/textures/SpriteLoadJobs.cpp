@@ -229,7 +229,7 @@ bool TextureLoadManager::StepSpriteJob(SpriteLoadJob& job)
         job.state = SPRITEJOB_WAIT_IMAGE;
         return false;
     case SPRITEJOB_READ_FILES:
-        if (job.files.empty())
+        if (job.skeleton == nullptr || job.files.empty())
             job.state = SPRITEJOB_NO_FILES;
         else
             ReadJobFiles(job);

@@ -1,10 +1,13 @@
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePNGWrite.h"
+#include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
+#include "tests/support/ScopedSaveArea.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -118,6 +121,34 @@ TEST(PNGDecode, WrittenFilePassesPngcheckAndDecodesBack)
 
     EXPECT_EQ(PNG_Encode(nullptr, w, h, &size), nullptr);
     EXPECT_EQ(PNG_Encode(pixels.data(), 0, h, &size), nullptr);
+}
+
+// A size the encoder refuses fails where the header is written, with that
+// stage's message, and writes no file.
+TEST(PNGWrite, RefusedSizesFailInTheHeaderStage)
+{
+    ScopedSaveArea area("PNGWrite");
+    const Bytes pixels(2 * 2 * 4, 0x40);
+    const struct
+    {
+        int width, height;
+        int result;
+        const char* message;
+    } cases[] = {
+        {2, 2, 1, ""},
+        {0, 3, 0, "[write_png_file] Error during writing header\n"},
+        {3, 0, 0, "[write_png_file] Error during writing header\n"},
+        {-2, 3, 0, "[write_png_file] Error during writing header\n"},
+        {20000, 1, 0, "[write_png_file] Error during writing header\n"},
+    };
+    const std::string path = GetSavePrePend() + "refused.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ConsoleCapture console(g_pMainConsole);
+        EXPECT_EQ(write_png_file("refused.png", pixels.data(), c.width, c.height), c.result);
+        EXPECT_EQ(console.Text(), c.message);
+        EXPECT_EQ(std::remove(path.c_str()) == 0, c.result == 1) << "a file only when written";
+    }
 }
 
 TEST(PNGDecode, GlobalScaleHalvesWhileBothSidesAllowIt)

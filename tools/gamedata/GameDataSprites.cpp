@@ -64,7 +64,7 @@ void WriteSprite(ChunkBuilder& c, const TexturePageEntries& entries, const Sprit
             WriteFrames(c, entries, s.frames);
         }
         c.Bytes(s.vectorBlob.data(), s.vectorBlob.size());
-    } else {
+    } else if (s.kind == 0) {
         WriteBitmapPayload(c, entries, s, format2);
     }
     if (sequenceField != 0 && s.sequence) {

@@ -29,7 +29,8 @@ struct SpriteDesc
     // Plain layout: write 0 at the count field and the count before the list
     // (the form format-2 files may use).
     bool countInList = false;
-    // Extended layout (frame count field -1) with its version and kind.
+    // Extended layout (frame count field -1) with its version and kind;
+    // kinds other than 0, 1 and 2 carry no payload.
     bool extended = false;
     int32_t version = 3;
     int32_t kind = 0;

@@ -47,12 +47,12 @@ struct Reader
     }
 
     // "rrggbbaa" hex into four 0..1 floats.
-    static bool Color(const char* hex, float out[4])
+    // `channels` hex pairs: rrggbbaa, or rrggbb for a dark colour.
+    static bool Color(const char* hex, float* out, size_t channels = 4)
     {
-        if (hex == nullptr || std::strlen(hex) != 8)
+        if (hex == nullptr || std::strlen(hex) != 2 * channels)
             return false;
-        for (int i = 0; i < 4; ++i)
-        {
+        for (size_t i = 0; i < channels; ++i) {
             unsigned byte = 0;
             if (std::sscanf(hex + 2 * i, "%2x", &byte) != 1)
                 return false;
@@ -120,6 +120,8 @@ struct Reader
                 return Fail("slot bone not found", bone);
             if (const char* c = Text(s, "color"); c && !Color(c, slot.color))
                 return Fail("slot colour is not rrggbbaa", c);
+            if (const char* c = Text(s, "dark"); c && !Color(c, slot.dark, 3))
+                return Fail("slot dark colour is not rrggbb", c);
             if (const char* a = Text(s, "attachment"))
                 slot.attachment = a;
             const char* blend = Text(s, "blend");

@@ -30,7 +30,8 @@ struct SkelSlotData
     int32_t index = 0;
     int32_t bone = 0;
     float color[4] = {1, 1, 1, 1};
-    std::string attachment; // setup attachment, "" for none
+    float dark[3] = {0, 0, 0}; // the two-colour tint's dark colour; black when the slot has none
+    std::string attachment;    // setup attachment, "" for none
     int32_t blend = SKEL_BLEND_NORMAL;
 };
 

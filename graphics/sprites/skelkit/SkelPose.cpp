@@ -102,6 +102,7 @@ void SkelSkeleton::SetToSetupPose()
     {
         const SkelSlotData& s = data.slots[i];
         std::copy_n(s.color, 4, slots[i].color);
+        std::copy_n(s.dark, 3, slots[i].dark);
         slots[i].attachment = s.attachment.empty() || skin == nullptr ? nullptr
                                                                       : skin->Find(static_cast<int32_t>(i), s.attachment.c_str());
     }

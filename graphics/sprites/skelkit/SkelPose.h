@@ -23,6 +23,7 @@ struct SkelBone
 struct SkelSlot
 {
     float color[4] = {1, 1, 1, 1};
+    float dark[3] = {0, 0, 0};
     const SkelAttachment* attachment = nullptr;
 };
 

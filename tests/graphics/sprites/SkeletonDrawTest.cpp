@@ -1,7 +1,16 @@
+#include "base/gamedata/GameData_Container.h"
 #include "graphics/backend/DrawState.h"
+#include "graphics/backend/Graphics_LoadChunks.h"
 #include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/ShaderCurrent.h"
+#include "graphics/backend/ShaderDevice.h"
+#include "graphics/backend/ShaderProgram.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/sprites/SkeletonDraw.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
+#include "tools/gamedata/GameDataShaders.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +29,11 @@ protected:
     void TearDown() override
     {
         g_DrawSwitches.skeletonBlendModes = false;
+        Graphics::Flush();
+        Shader_SetPending(nullptr);
+        Shader_Apply();
+        Shader_FreeAll();
+        Shader_ReleaseDeviceObjects();
         SkeletonStageFixture<64>::TearDown();
     }
 
@@ -85,6 +99,61 @@ TEST_F(SkeletonDrawTest, ASlotWithoutTextureDrawsNothingWhileTheOthersDraw)
     EXPECT_EQ(Pixel(target, 32, 44), kBlack) << "the hidden square";
     EXPECT_EQ(Pixel(target, 44, 32), kGreen);
     EXPECT_EQ(Pixel(target, 20, 32), 0xFFFFFFFFu);
+}
+
+// A user shader that paints the two-colour tint uniform: each slot shows
+// the value sent for it, its dark colour under the draw's tint.
+TEST_F(SkeletonDrawTest, TheTintUniformIsEachSlotsDarkColourUnderTheTint)
+{
+    gamedata::ShaderDesc paint = gamedata::FlashShader();
+    paint.pixel->glsl = R"(#version 330 core
+layout(std140) uniform PixelConstants
+{
+    vec4 vr_SpineTintBlackColour;
+};
+in vec4 v_colour;
+in vec2 v_texcoord;
+out vec4 o_colour;
+void main()
+{
+    o_colour = vec4(vr_SpineTintBlackColour.rgb, 1.0);
+}
+)";
+    paint.pixel->buffers = {{"PixelConstants", 0, 16}};
+    paint.pixel->uniforms = {{"vr_SpineTintBlackColour", 0, 0, 16, 0, 4, 1, 0}};
+    paint.pixel->samplers = {};
+    gamedata::GameDataWriter w;
+    gamedata::WriteShaders(w, {paint});
+    const std::vector<uint8_t> image = w.Build();
+    const GameDataImage view{image.data(), static_cast<uint32_t>(image.size())};
+    ChunkCursor cursor(image.data(), static_cast<uint32_t>(image.size()));
+    for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next()) {
+        if (cursor.Tag() == GameData_Tag("SHDR")) {
+            ASSERT_TRUE(Shader_LoadChunk(ChunkReader(view, cursor.Tag(), cursor.Data(), cursor.Length())));
+        }
+    }
+    ASSERT_NE(Shader_Get(0), nullptr);
+    ASSERT_EQ(Shader_Get(0)->errorMessage, nullptr);
+
+    std::string json = kStageJson;
+    const std::string tinted = R"("name": "tinted",)";
+    json.replace(json.find(tinted), tinted.size(), tinted + R"( "dark": "ff40ff",)");
+    const int page = Page(16, 8, [](int, int) { return 0xFFFFFFFFu; });
+    stage = AddSkeleton(json, kStageAtlas, {page, -1});
+    Shader_Set(0);
+    ClearTarget();
+    // Tint red and green at full, blue 0: the dark magenta turns red.
+    stage->skeleton->DrawWithAnimation(nullptr, nullptr, 0, 32, 32, 1, 1, 0, 0x00FFFF, 0.5f, nullptr);
+    Graphics::Flush();
+    const auto target = ReadTarget();
+    float sent[4];
+    const int uniform = Shader_GetUniform(Shader_Get(0), "vr_SpineTintBlackColour");
+    ASSERT_GE(uniform, 0);
+    std::memcpy(sent, ShaderProgram_Get(Shader_Get(0)->program)->uniforms[size_t(uniform)].data, sizeof sent);
+    EXPECT_EQ(Pixel(target, 20, 32), 0xFF0040FFu) << "dark (1, 0.25, 1) x tint (1, 1, 0)";
+    EXPECT_EQ(Pixel(target, 44, 32), kBlack) << "a slot without dark colour";
+    EXPECT_EQ(sent[0], 0.0f) << "the last slots have no dark colour";
+    EXPECT_EQ(sent[3], 0.5f) << "the draw's alpha";
 }
 
 // Drawing from a script without an instance uses a fresh skeleton at the

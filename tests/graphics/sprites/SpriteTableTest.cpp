@@ -35,6 +35,15 @@ SpriteDesc Base(const char* name)
     return s;
 }
 
+// Base in the extended layout, of that kind.
+SpriteDesc Extended(const char* name, int32_t kind)
+{
+    SpriteDesc s = Base(name);
+    s.extended = true;
+    s.kind = kind;
+    return s;
+}
+
 std::vector<uint8_t> Mask(uint8_t fill)
 {
     return std::vector<uint8_t>(2 * 6, fill); // (10 + 7) / 8 = 2 bytes, 6 rows
@@ -51,6 +60,15 @@ gamedata::TexturePageEntries ThreeEntries(gamedata::GameDataWriter& w)
         list.push_back(e);
     }
     return gamedata::WriteTexturePageEntries(w, list);
+}
+
+// Loads a file of the three entries and this one sprite.
+bool LoadOne(SpriteFile& file, const SpriteDesc& s)
+{
+    gamedata::GameDataWriter w;
+    const auto entries = ThreeEntries(w);
+    gamedata::WriteSprites(w, entries, {s});
+    return file.Load(w);
 }
 
 struct LayoutCase
@@ -201,20 +219,34 @@ TEST(SpriteTable, DamagedSkeletonBlobIsReportedInTheErrorBlock)
 {
     ConsoleCapture console(g_pMainConsole);
     SpriteFile file;
-    gamedata::GameDataWriter w;
-    const auto entries = ThreeEntries(w);
-    SpriteDesc s = Base("sprSpine");
-    s.extended = true;
-    s.kind = 2;
+    SpriteDesc s = Extended("sprSpine", 2);
     s.frames = {0};
     s.skeletonBlob = {2, 0, 0, 0};
-    gamedata::WriteSprites(w, entries, {s});
-    ASSERT_TRUE(file.Load(w));
+    ASSERT_TRUE(LoadOne(file, s));
     EXPECT_EQ(Sprite_Data(0)->frameCount, 0x7FFFFFFF);
     EXPECT_EQ(Sprite_Data(0)->kind, 2);
     const std::string bang(77, '!');
     EXPECT_EQ(console.Text(), bang + "\n" + bang + "\nSpine Error Detected: sprSpine - skeleton blob is damaged\n" + bang + "\n" +
                                   bang + "\n");
+}
+
+// A kind the reader does not know has no payload: nothing is read as
+// frames or vector data, and the nine-slice record still is.
+TEST(SpriteTable, AnUnknownKindReadsNoPayload)
+{
+    ConsoleCapture console(g_pMainConsole);
+    SpriteFile file;
+    SpriteDesc s = Extended("sprOther", 3);
+    s.nineSlice = std::array<int32_t, 10>{1, 2, 3, 4, 1, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(LoadOne(file, s)) << console.Text();
+    const CSprite* sprite = Sprite_Data(0);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->kind, 3);
+    EXPECT_EQ(sprite->vectorFlag, 0);
+    EXPECT_EQ(sprite->frameCount, 0);
+    EXPECT_EQ(sprite->pageEntries, nullptr);
+    ASSERT_NE(sprite->nineSlice, nullptr);
+    EXPECT_EQ(console.Text(), "");
 }
 
 TEST(SpriteTable, MasksRunningPastTheFileAreRefused)

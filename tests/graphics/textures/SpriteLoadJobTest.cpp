@@ -147,9 +147,10 @@ TEST_F(SpriteLoadJobTest, DeletingTheSpriteCancelsItsJobs)
         EXPECT_EQ(e.Number("status"), e.Text("filename") == "hero.png" ? -2 : -4) << e.Text("filename");
 }
 
-// The texture sheets of a job: one beside the game, read on a worker, and
-// one found nowhere; with prefetch they are decoded too, then the sprite is
-// asked to build its frames.
+// The texture sheets of a skeleton sprite's job: one beside the game, read
+// on a worker, and one found nowhere; with prefetch they are decoded too,
+// then the sprite is asked to build its frames. Without the skeleton record
+// no sheet is read.
 TEST_F(SpriteLoadJobTest, SheetFilesAreReadAndDecodedOnWorkers)
 {
     ScopedTempDir dir;
@@ -158,9 +159,23 @@ TEST_F(SpriteLoadJobTest, SheetFilesAreReadAndDecodedOnWorkers)
     const auto page = gamedata::TexturePageFromPixels(std::vector<uint8_t>(2 * 3 * 4, 0x80), 2, 3);
     ASSERT_TRUE(ImageTool_WriteFile(dir / "sheet_0.png", page.data.data(), page.data.size()));
 
+    SpriteLoadJob* unread = Queued(NewJob("hero.json", 0), SPRITEJOB_READ_FILES);
+    unread->files = {"sheet_0.png"};
+    {
+        ScopedLock lock(manager->Lock());
+        manager->ProcessSpriteJob(unread, true);
+    }
+    EXPECT_EQ(unread->state, SPRITEJOB_NO_FILES) << "no skeleton record";
+    EXPECT_TRUE(unread->fileData.empty());
+    ASSERT_TRUE(Drain());
+    std::vector<PostedEvent> events = TakePostedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Number("status"), -3);
+
     for (const bool prefetch : {true, false})
     {
         SpriteLoadJob* job = Queued(NewJob("hero.json", 0, prefetch), SPRITEJOB_READ_FILES);
+        job->skeleton = new CSkeletonSprite();
         job->files = {"sheet_0.png", "absent.png"};
         // Workers move the job on between the frames' steps; stop where the
         // sprite would take the files over.
@@ -190,9 +205,9 @@ TEST_F(SpriteLoadJobTest, SheetFilesAreReadAndDecodedOnWorkers)
             EXPECT_EQ(job->filePixels[0], nullptr) << "decoded only with prefetch";
         EXPECT_EQ(job->filePixels[1], nullptr);
         ASSERT_TRUE(Drain());
-        const std::vector<PostedEvent> events = TakePostedEvents();
+        events = TakePostedEvents();
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].Number("status"), -6) << "no skeleton takes the files over yet";
+        EXPECT_EQ(events[0].Number("status"), -6) << "a skeleton record without atlas takes no files over";
     }
     g_RunnerSettings.gameFile = savedGame;
 }
