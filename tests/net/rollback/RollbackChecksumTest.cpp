@@ -9,6 +9,7 @@
 #include "tests/net/rollback/FakeGame.h"
 #include "tests/support/ScopedTempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -242,6 +243,9 @@ TEST(RollbackAssertionBox, ShowsWhereErrorBoxesShow)
         const std::string log = folder / "stderr.txt";
         const pid_t child = fork();
         if (child == 0) {
+            // A video system an earlier test started (on the offscreen
+            // driver) would say there is no display to show boxes on.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             setenv("DISPLAY", display.Name().c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
             unsetenv("WAYLAND_DISPLAY");
