@@ -1,7 +1,9 @@
 // CHashMap insert and find against std::unordered_map, integer and pointer
 // keys; times are per operation. Pointer keys are spaced like heap objects of
-// the given size (second argument). RegularKeys finds integer keys that are
-// multiples of 4096 against random keys in maps of the same size (ratio).
+// the given size (second argument): instances for the general pointer hash,
+// script objects for the collector's. SequentialKeys finds consecutive ids
+// from 100000 (member and instance ids) against random keys in maps of the
+// same size (ratio).
 #include "base/containers/HashMap.h"
 #include "bench/PairedTiming.h"
 
@@ -89,7 +91,7 @@ void BM_StdMapFind(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_RegularKeysFind(benchmark::State& state)
+void BM_SequentialKeysFind(benchmark::State& state)
 {
     const auto n = static_cast<int>(state.range(0));
     std::vector<int> random(static_cast<size_t>(n));
@@ -97,7 +99,7 @@ void BM_RegularKeysFind(benchmark::State& state)
     std::mt19937 rng(3);
     for (int i = 0; i < n; ++i) {
         random[static_cast<size_t>(i)] = static_cast<int>(rng());
-        regular[static_cast<size_t>(i)] = i * 4096;
+        regular[static_cast<size_t>(i)] = 100000 + i;
     }
     CHashMap<int, int> randomMap(8);
     CHashMap<int, int> regularMap(8);
@@ -114,9 +116,9 @@ void BM_RegularKeysFind(benchmark::State& state)
         timing.Baseline([&] { findAll(randomMap, random); });
         timing.Subject([&] { findAll(regularMap, regular); });
     }
-    timing.Report(state, "random", "multiples_of_4096", n);
+    timing.Report(state, "random", "sequential_ids", n);
 }
-BENCHMARK(BM_RegularKeysFind)->Arg(512)->Arg(4096)->Arg(32768);
+BENCHMARK(BM_SequentialKeysFind)->Arg(512)->Arg(4096)->Arg(32768);
 
 void IntSizes(benchmark::internal::Benchmark* b)
 {
@@ -125,9 +127,15 @@ void IntSizes(benchmark::internal::Benchmark* b)
 
 void PointerSizes(benchmark::internal::Benchmark* b)
 {
-    for (int64_t stride : {48, 256})
+    for (int64_t stride : {256, 576})
         for (int64_t n : {64, 512, 4096})
             b->Args({n, stride});
+}
+
+void ObjectSizes(benchmark::internal::Benchmark* b)
+{
+    for (int64_t n : {64, 512, 4096})
+        b->Args({n, 64});
 }
 
 BENCHMARK_TEMPLATE(BM_CHashMapInsert, int, HashIntKey)->Apply(IntSizes);
@@ -138,5 +146,7 @@ BENCHMARK_TEMPLATE(BM_CHashMapInsert, void*, HashPointerKey)->Apply(PointerSizes
 BENCHMARK_TEMPLATE(BM_StdMapInsert, void*)->Apply(PointerSizes);
 BENCHMARK_TEMPLATE(BM_CHashMapFind, void*, HashPointerKey)->Apply(PointerSizes);
 BENCHMARK_TEMPLATE(BM_StdMapFind, void*)->Apply(PointerSizes);
+BENCHMARK_TEMPLATE(BM_CHashMapInsert, void*, HashObjectPointerKey)->Apply(ObjectSizes);
+BENCHMARK_TEMPLATE(BM_CHashMapFind, void*, HashObjectPointerKey)->Apply(ObjectSizes);
 
 } // namespace

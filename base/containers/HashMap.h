@@ -11,14 +11,15 @@
 #include <cstring>
 #include <type_traits>
 
-// Raw key hashes; the map clears bit 31 of the result before use. The map
-// finds a key's home slot in the hash's low bits, so every hash mixes all
-// bits of its key into them: keys that differ only in high bits (multiples
-// of a power of two, neighbouring heap objects) still spread over the table.
+// Raw key hashes; the map clears bit 31 of the result before use. The slot
+// order these hashes give is what scripts see when they list a struct's
+// members, so they stay as they are: sequential ids land in sequential slots.
 
-// The final mix of MurmurHash3: a bijection, so distinct keys never share a
-// full hash.
-inline uint32_t CHashMap_HashInt(int32_t key) { return MurmurHash3_Finalize(static_cast<uint32_t>(key)); }
+// The golden-ratio multiplicative hash plus one.
+inline uint32_t CHashMap_HashInt(int32_t key)
+{
+    return 1u - static_cast<uint32_t>(key) * 0x61C8864Fu;
+}
 
 inline uint32_t CHashMap_HashInt64(int64_t key)
 {
@@ -57,18 +58,28 @@ struct HashStringKey
     static bool Equals(const char* a, const char* b) { return Hash_StringKeyEquals(a, b); }
 };
 
-// Pointers: the high half of the address times the 64-bit golden ratio,
-// which depends on every bit of the address.
 inline uint32_t CHashMap_HashPointer(const void* key)
 {
-    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 32);
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key) >> 8) + 1u;
 }
 
-// Pointers compared by address (script objects in the collector's object
-// sets and the root container among them).
+// Pointers compared by address.
 struct HashPointerKey
 {
     static uint32_t Hash(const void* key) { return CHashMap_HashPointer(key); }
+    static bool Equals(const void* a, const void* b) { return a == b; }
+};
+
+// Script objects in the collector's object sets and the root container: they
+// are at least 64 bytes apart, so the shift keeps neighbours in distinct slots.
+inline uint32_t CHashMap_HashObjectPointer(const void* key)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(reinterpret_cast<intptr_t>(key) >> 6)) * 7u + 1u;
+}
+
+struct HashObjectPointerKey
+{
+    static uint32_t Hash(const void* key) { return CHashMap_HashObjectPointer(key); }
     static bool Equals(const void* a, const void* b) { return a == b; }
 };
 

@@ -10,7 +10,7 @@
 
 class ZqObjectBase;
 
-using RememberedSet = CHashMap<ZqObjectBase*, ZqObjectBase*>;
+using RememberedSet = CHashMap<ZqObjectBase*, ZqObjectBase*, HashObjectPointerKey>;
 
 constexpr int32_t GC_NO_LOWEST_SLOT = 2147483647;
 

@@ -5,7 +5,7 @@
 
 #include "runtime/code/ZqObjectBase.h"
 
-using ObjectSet = CHashMap<ZqObjectBase*, ZqObjectBase*>;
+using ObjectSet = CHashMap<ZqObjectBase*, ZqObjectBase*, HashObjectPointerKey>;
 
 class GCObjectContainer : public ZqObjectBase
 {

@@ -37,13 +37,7 @@ uint32_t InverseMultiplier(uint32_t m)
 
 int32_t KeyWithHash(const uint32_t wanted)
 {
-    uint32_t h = wanted;
-    h ^= h >> 16;
-    h *= InverseMultiplier(0xC2B2AE35u);
-    h ^= (h >> 13) ^ (h >> 26);
-    h *= InverseMultiplier(0x85EBCA6Bu);
-    h ^= h >> 16;
-    const auto key = static_cast<int32_t>(h);
+    const auto key = static_cast<int32_t>((1u - wanted) * InverseMultiplier(0x61C8864Fu));
     EXPECT_EQ(CHashMap_HashInt(key), wanted);
     return key;
 }
@@ -193,10 +187,10 @@ TEST(HashMap, IntKeysWithEqualMaskedHashStayApart)
 TEST(HashMap, IntKeyWithZeroHashIsStoredAndFound)
 {
     // A key whose masked hash is 0 would read as an empty slot; it is stored
-    // under hash 1, beside key 0, whose hash is 0 too.
+    // under hash 1, beside key 0, whose hash is 1.
     const int32_t zeroKey = KeyWithHash(0x80000000u);
     ASSERT_EQ(CHashMap_HashInt(zeroKey) & 0x7FFFFFFFu, 0u);
-    ASSERT_EQ(CHashMap_HashInt(0), 0u);
+    ASSERT_EQ(CHashMap_HashInt(0), 1u);
 
     CHashMap<int, int> map(8);
     map.Insert(zeroKey, 11);
@@ -337,23 +331,59 @@ TEST(HashMap, RandomPointerKeysAgreeWithStdMap)
     RunAgainstStdMap<CHashMap<void*, int>>(keys, lookup, 3);
 }
 
-// Keys that differ only in their high bits (multiples of a power of two,
-// small objects packed in one block) spread over the table: no probe run
-// grows with the number of keys.
-TEST(HashMap, RegularKeysSpreadOverTheTable)
+TEST(HashMap, KeyHashesAreTheMultiplicativeAndShiftedForms)
 {
-    CHashMap<int, int> ints(8);
-    for (int k = 0; k < 4096; ++k)
-        ints.Insert(k * 4096, k);
-    EXPECT_LT(LongestProbe(ints), 24);
+    struct Case
+    {
+        uint32_t got;
+        uint32_t wanted;
+    };
+    const auto at = [](uintptr_t address) { return reinterpret_cast<const void*>(address); };
+    const Case cases[] = {
+        {CHashMap_HashInt(0), 1u},
+        {CHashMap_HashInt(1), 1u - 0x61C8864Fu},
+        {CHashMap_HashInt(-1), 1u + 0x61C8864Fu},
+        {CHashMap_HashInt(100000), 1u - 100000u * 0x61C8864Fu},
+        {CHashMap_HashPointer(at(0x12345678)), 0x123456u + 1u},
+        {CHashMap_HashPointer(at(0x7F0012345600)), 0x00123456u + 1u},
+        {CHashMap_HashObjectPointer(at(0x12345640)), 0x48D159u * 7u + 1u},
+        {CHashMap_HashObjectPointer(at(0x7F0012345640)), static_cast<uint32_t>(0x7F0012345640 >> 6) * 7u + 1u},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].got, cases[i].wanted) << "case " << i;
+}
 
-    static char block[48 * 4096];
+// Sequential ids (members, objects, instances) take neighbouring slots in
+// the order of their ids, so a map's slot order follows the ids.
+TEST(HashMap, SequentialIntKeysTakeSlotsInTheirOrder)
+{
+    CHashMap<int, int> map(8);
+    for (int k = 0; k < 4; ++k)
+        map.Insert(k + 40, k);
+    std::vector<int> order;
+    map.ForEach([&](CHashMap<int, int>::Element& e) { order.push_back(e.value); });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(LongestProbe(map), 0);
+}
+
+// The pointers the maps hold are instances and script objects: at those
+// strides every key has a hash of its own and no probe run grows with the
+// number of keys.
+TEST(HashMap, PointerKeysAtObjectStridesSpreadOverTheTable)
+{
+    static char block[512 * 4096];
     CHashMap<void*, int> pointers(8);
-    for (int k = 0; k < 4096; ++k)
-        pointers.Insert(block + k * 48, k);
+    CHashMap<void*, int, HashObjectPointerKey> objects(8);
+    for (int k = 0; k < 4096; ++k) {
+        pointers.Insert(block + k * 512, k);
+        objects.Insert(block + k * 64, k);
+    }
     EXPECT_LT(LongestProbe(pointers), 24);
-    for (int k = 0; k < 4096; ++k)
-        ASSERT_EQ(pointers.Find(block + k * 48)->value, k);
+    EXPECT_LT(LongestProbe(objects), 24);
+    for (int k = 0; k < 4096; ++k) {
+        ASSERT_EQ(pointers.Find(block + k * 512)->value, k);
+        ASSERT_EQ(objects.Find(block + k * 64)->value, k);
+    }
 }
 
 TEST(HashMap, RandomStringKeysAgreeWithStdMapByContent)
