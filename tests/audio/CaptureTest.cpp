@@ -80,6 +80,8 @@ TEST(CaptureDeviceTest, QueriesAndUnknownNames)
     EXPECT_STREQ(alcGetString(&device, ALC_DEVICE_SPECIFIER), "ZqOpenAL Device");
     EXPECT_EQ(alcGetString(nullptr, ALC_DEVICE_SPECIFIER), nullptr);
     EXPECT_EQ(alcGetString(&device, ALC_CAPTURE_DEVICE_SPECIFIER), nullptr);
+    EXPECT_NE(debug.Text().find("ZqOpenAl alcGetString currently does not support getting the name of a device\n"),
+              std::string::npos);
     int32_t samples = -1;
     alcGetIntegerv(&device, ALC_CAPTURE_SAMPLES, 1, &samples);
     EXPECT_EQ(samples, 0);
