@@ -38,6 +38,9 @@ public:
     ~CSequenceInstance() override;
 
     bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
+    // Freed by the collector: the sounds its audio tracks started stop and
+    // their emitters go, so neither outlives it.
+    void DetachWeakRefs() override;
 
     // The sequence it plays, or null.
     CSequence* Sequence() const;
@@ -56,6 +59,9 @@ public:
     void Play();
     // Stops every voice (sound id -1).
     void StopVoices();
+    // Frees the emitters that still exist, stopping their voices first; the
+    // audio map ends empty.
+    void ReleaseVoices();
     // Destroys what it made (instances, emitters, particle systems) and
     // lets go of the rest; the maps end empty.
     void ReleaseAll();

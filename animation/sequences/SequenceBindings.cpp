@@ -180,6 +180,25 @@ void CSequenceInstance::StopVoices()
     });
 }
 
+void CSequenceInstance::ReleaseVoices()
+{
+    audioVoices.ForEach([](SequenceAudioVoice& voice) {
+        if (!Audio_EmitterExists(voice.emitter))
+            return;
+        if (voice.soundId != -1)
+            Audio_StopSound(voice.soundId);
+        Audio_EmitterFree(voice.emitter);
+    });
+    audioVoices.Clear();
+}
+
+void CSequenceInstance::DetachWeakRefs()
+{
+    StopVoices();
+    ReleaseVoices();
+    CSequenceBaseClass::DetachWeakRefs();
+}
+
 void CSequenceInstance::ReleaseAll()
 {
     // Destroy events run after the walk: they may reach the map.
@@ -197,18 +216,11 @@ void CSequenceInstance::ReleaseAll()
     for (int32_t id : made)
         if (Sequence_DrivenInstance(id) != nullptr)
             Instance_DestroyById(id, true);
-    audioVoices.ForEach([](SequenceAudioVoice& voice) {
-        if (!Audio_EmitterExists(voice.emitter))
-            return;
-        if (voice.soundId != -1)
-            Audio_StopSound(voice.soundId);
-        Audio_EmitterFree(voice.emitter);
-    });
+    ReleaseVoices();
     particleSystems.ForEach([](CHashMap<int32_t, int32_t>::Element& e) {
         if (e.value != -1)
             ParticleSystem_Destroy(e.value);
     });
-    audioVoices.Clear();
     particleSystems.Init();
     particleAssets.Init();
 }
