@@ -2,6 +2,9 @@
 
 #include "animation/particles/ParticleSlotTable.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 ParticleSlotTable<CParticleType> s_types;
@@ -34,6 +37,11 @@ bool ParticleType_Exists(int32_t id)
     return s_types.Get(id) != nullptr;
 }
 
+int32_t ParticleType_TableLength()
+{
+    return s_types.Length();
+}
+
 int32_t ParticleType_Create()
 {
     return s_types.Add();
@@ -41,9 +49,13 @@ int32_t ParticleType_Create()
 
 void ParticleType_Clear(int32_t id)
 {
-    // The additive flag goes back with the rest: a cleared type that stayed
-    // additive would draw unlike every other cleared type.
-    s_types.With(id, [](CParticleType& t) { t = CParticleType{}; });
+    // The blend and the three colour range values outlive a clear.
+    s_types.With(id, [](CParticleType& t) {
+        CParticleType cleared;
+        cleared.additive = t.additive;
+        std::copy(std::begin(t.colourRange), std::end(t.colourRange), std::begin(cleared.colourRange));
+        t = cleared;
+    });
 }
 
 void ParticleType_Destroy(int32_t id)
@@ -105,7 +117,6 @@ void ParticleType_SetStep(int32_t id, int32_t number, int32_t stepType)
     s_types.With(id, [&](CParticleType& t) {
         t.stepNumber = number;
         t.stepType = stepType;
-        t.stepErrorReported = false;
     });
 }
 

@@ -43,17 +43,16 @@ struct CParticleType
     int32_t colourRange[3] = {0, 0, 0};
     float alpha[3] = {1.0f, 1.0f, 1.0f}; // at birth, mid-life and death
     bool additive = false;
-    // The self-spawning step error was reported; cleared when the step
-    // settings change.
-    bool stepErrorReported = false;
 };
 
 // The type, or null when the id names none.
 CParticleType* ParticleType_Get(int32_t id);
 bool ParticleType_Exists(int32_t id);
+int32_t ParticleType_TableLength();
 
 int32_t ParticleType_Create();
-// Every setting back to the defaults of a new type.
+// Every setting back to the defaults of a new type, except the blend and
+// the colour range values, which keep theirs.
 void ParticleType_Clear(int32_t id);
 void ParticleType_Destroy(int32_t id);
 void ParticleType_FreeAll();

@@ -249,14 +249,13 @@ void SpawnOnDeath(int32_t system, float x, float y, const CParticleType& t)
         CreateAt(system, x, y, t.deathType, count, nullptr);
 }
 
-void SpawnOnStep(int32_t system, float x, float y, int32_t ownType, CParticleType& t)
+void SpawnOnStep(int32_t system, float x, float y, int32_t ownType, const CParticleType& t)
 {
     const int32_t count = SpawnCount(t.stepNumber);
     if (count == 0)
         return;
     if (t.stepType == ownType) {
-        s_selfSpawnPending = s_selfSpawnPending || !t.stepErrorReported;
-        t.stepErrorReported = true;
+        s_selfSpawnPending = true;
         return;
     }
     CreateAt(system, x, y, t.stepType, count, nullptr);
@@ -346,7 +345,7 @@ void Grow(CParticle& p, const CParticleType& t)
 class TypeCache
 {
 public:
-    CParticleType* Get(int32_t id)
+    const CParticleType* Get(int32_t id)
     {
         if (id != m_id) {
             m_id = id;
@@ -360,42 +359,47 @@ public:
 
 private:
     int32_t m_id = std::numeric_limits<int32_t>::min();
-    CParticleType* m_type = nullptr;
+    const CParticleType* m_type = nullptr;
     Gravity m_gravity;
 };
 
-// Ages, spawns and removes the dead among the particles the slot held when
-// its update began, and moves and grows the survivors, in one pass that
-// keeps birth order. Spawns may land in this very list (slot 0) and move
-// its storage, so particles are reached by index. Particles born here wait
-// for the next update: a type that spawns its own kind on death at
-// lifetime 1 makes one generation per update instead of looping for ever.
+// Ages, spawns and removes the dead, and moves and grows the survivors, in
+// one pass that keeps birth order. Spawns may land in this very list (slot
+// 0) and move its storage, so particles are reached by index; those born
+// during the pass are visited by it too, a generation at a time. A chain
+// that comes back to a type it passed (lifetime 1 dying into its own kind,
+// two types stepping into each other) would never end, so a pass visits at
+// most as many generations as there are type slots, which every chain of
+// distinct types fits in; the rest wait for the next update.
 void Particle_AgeAndSpawn(int32_t system, std::vector<CParticle>& list)
 {
-    const size_t count = list.size();
+    const int32_t generations = std::max(ParticleType_TableLength(), 1);
     size_t kept = 0;
+    size_t i = 0;
     TypeCache types;
-    for (size_t i = 0; i < count; ++i) {
-        CParticle* p = &list[i];
-        CParticleType* t = types.Get(p->type);
-        if (++p->age >= p->lifetime) {
-            if (t != nullptr && t->deathNumber != 0)
-                SpawnOnDeath(system, p->x, p->y, *t);
-            continue;
-        }
-        if (t != nullptr) {
-            if (t->stepNumber != 0) {
-                SpawnOnStep(system, p->x, p->y, p->type, *t);
-                p = &list[i];
+    for (int32_t generation = 0; generation < generations && i < list.size(); ++generation) {
+        for (const size_t end = list.size(); i < end; ++i) {
+            CParticle* p = &list[i];
+            const CParticleType* t = types.Get(p->type);
+            if (++p->age >= p->lifetime) {
+                if (t != nullptr && t->deathNumber != 0)
+                    SpawnOnDeath(system, p->x, p->y, *t);
+                continue;
             }
-            Particle_Move(*p, *t, types.GravityOf());
-            Grow(*p, *t);
+            if (t != nullptr) {
+                if (t->stepNumber != 0) {
+                    SpawnOnStep(system, p->x, p->y, p->type, *t);
+                    p = &list[i];
+                }
+                Particle_Move(*p, *t, types.GravityOf());
+                Grow(*p, *t);
+            }
+            if (kept != i)
+                list[kept] = *p;
+            ++kept;
         }
-        if (kept != i)
-            list[kept] = *p;
-        ++kept;
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void UpdateSystem(int32_t id, CParticleSystem& s)

@@ -22,8 +22,9 @@ void Particle_CreateColour(int32_t system, float x, float y, int32_t type, uint3
 // one particle with chance 1 in n.
 void ParticleEmitter_Burst(int32_t system, int32_t emitter, int32_t type, int32_t number);
 
-// One update of the system. Particles made during an update (spawned, or
-// streamed) are first aged and moved by the next one.
+// One update of the system. Particles spawned into a slot during its own
+// update are aged and moved by it too; streamed ones, and those spawned into
+// a slot already updated, first by the next one.
 void ParticleSystem_Update(int32_t system);
 // The per-step update of every system whose automatic update is on.
 void ParticleSystem_UpdateAll();

@@ -221,7 +221,9 @@ void DrawParticles(const DrawContext& context, const TrackEvalNode* node, CSeque
     {
         if (asset == -1)
             return;
-        const int32_t made = ParticleSystem_CreateFromAsset(asset, -1, false, nullptr);
+        // Persistent: the sequence instance frees it, and a room end that
+        // freed its id for another system would leave the track holding it.
+        const int32_t made = ParticleSystem_CreateFromAsset(asset, -1, true, nullptr);
         instance->particleSystems.Insert(track->id, made);
         if (made == -1)
             return;

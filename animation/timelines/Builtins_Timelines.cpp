@@ -90,8 +90,8 @@ TIMELINE_BUILTIN(F_TimelineSize)
 
 TIMELINE_BUILTIN(F_TimelineMaxMoment)
 {
-    // A cleared moment keeps its step but has no code: the last step that
-    // still runs something is the one reported.
+    // A cleared moment leaves its step behind: the last step stays the one
+    // that looping timelines wrap at.
     const CTimeLine* timeline = TimelineArg(args);
-    RValue_FromInt(&result, timeline != nullptr ? timeline->LastStepWithCode() : -1);
+    RValue_FromInt(&result, timeline != nullptr ? timeline->GetMomentTime(timeline->GetMomentCount() - 1) : -1);
 }

@@ -40,14 +40,6 @@ int32_t CTimeLine::LastMomentAtOrBefore(double x) const
     return static_cast<int32_t>(at - m_steps.begin()) - 1;
 }
 
-int32_t CTimeLine::LastStepWithCode() const
-{
-    for (int32_t i = GetMomentCount() - 1; i >= 0; --i)
-        if (GetMomentEvent(i) != 0)
-            return m_steps[static_cast<size_t>(i)];
-    return 0;
-}
-
 void CTimeLine::AddMomentScript(int32_t step, int32_t script)
 {
     const auto at = std::upper_bound(m_steps.begin(), m_steps.end(), step);

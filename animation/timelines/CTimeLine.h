@@ -29,8 +29,6 @@ public:
     int32_t FirstMomentAtOrAfter(double x) const;
     // The last moment whose step is <= x; -1 when none.
     int32_t LastMomentAtOrBefore(double x) const;
-    // The step of the last moment that still has code; 0 when none has.
-    int32_t LastStepWithCode() const;
 
     // Inserts a script moment for a step that has none yet.
     void AddMomentScript(int32_t step, int32_t script);

@@ -3,8 +3,6 @@
 #include "animation/timelines/CTimeLine.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/objects/CInstance.h"
-#include "runtime/objects/InstanceTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,24 +42,6 @@ void ReleaseAll()
     for (TimeLineName& name : Names())
         ReleaseName(name);
     Names().clear();
-}
-
-// Instances of the deleted timeline stop it; those of later timelines keep
-// theirs at its new index.
-void FollowDeletion(int32_t deleted)
-{
-    Instance_IdTable().ForEach([deleted](CInstance* instance) {
-        CPathAndTimeline* state = instance->m_pPathAndTimeline;
-        if (state == nullptr || state->timelineIndex < deleted)
-            return;
-        if (state->timelineIndex > deleted)
-        {
-            --state->timelineIndex;
-            return;
-        }
-        state->timelineIndex = -1;
-        instance->m_instanceFlags &= ~INSTANCE_TIMELINE_RUNNING;
-    });
 }
 } // namespace
 
@@ -153,7 +133,6 @@ bool TimeLine_Delete(int32_t index)
     }
     TimeLines()[static_cast<uint64_t>(count - 1)] = nullptr;
     Names()[static_cast<size_t>(count - 1)] = TimeLineName{};
-    FollowDeletion(index);
     return true;
 }
 

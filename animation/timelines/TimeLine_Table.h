@@ -27,9 +27,9 @@ int32_t TimeLine_CountExisting();
 // A new empty timeline at the end of the table; its index.
 int32_t TimeLine_Add();
 // Deletes the timeline: the later ones move down one index (the table keeps
-// its length, the last slot empty). Instances playing the deleted timeline
-// stop it; those playing a later one follow it to its new index. False when
-// the index names no timeline.
+// its length, the last slot empty), so an index kept by a script or an
+// instance now names the next timeline. False when the index names no
+// timeline.
 bool TimeLine_Delete(int32_t index);
 
 // Loading: sets the table length (all slots empty), then fills a slot; the

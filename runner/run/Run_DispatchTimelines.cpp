@@ -53,8 +53,10 @@ void AdvanceTimeline(CInstance* instance)
     if (state->timelinePosition == position)
         state->timelinePosition = position + speed;
     state->timelinePrevious = position;
-    if ((instance->m_instanceFlags & INSTANCE_TIMELINE_LOOPS) != 0)
-        Loop(*state, *timeline);
+    // A moment may have deleted the timeline: the loop asks the index anew.
+    const CTimeLine* now = Run_FindTimeline(index);
+    if ((instance->m_instanceFlags & INSTANCE_TIMELINE_LOOPS) != 0 && now != nullptr)
+        Loop(*state, *now);
 }
 } // namespace
 

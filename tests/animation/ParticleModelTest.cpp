@@ -55,18 +55,25 @@ TEST_F(ParticleModel, SettersStoreWhatTheyAreGiven)
     EXPECT_FALSE(ParticleType_Exists(type + 1));
 }
 
-TEST_F(ParticleModel, ClearPutsEverySettingBackTheAdditiveFlagIncluded)
+TEST_F(ParticleModel, ClearPutsEverySettingBackButTheBlendAndTheColourRanges)
 {
     const int32_t type = ParticleType_Create();
     ParticleType_SetBlend(type, true);
     ParticleType_SetLife(type, 3, 4);
-    ParticleType_SetColour3(type, 1, 2, 3);
+    ParticleType_SetColourRGB(type, 1, 2, 3, 4, 5, 6);
     ParticleType_Clear(type);
     const CParticleType& t = *ParticleType_Get(type);
-    EXPECT_FALSE(t.additive);
+    EXPECT_TRUE(t.additive);
+    EXPECT_EQ(t.colourRange[0], 4);
+    EXPECT_EQ(t.colourRange[1], 5);
+    EXPECT_EQ(t.colourRange[2], 6);
     EXPECT_EQ(t.lifeMin, 100);
     EXPECT_EQ(t.colourMode, PART_COLOUR_ONE);
     EXPECT_EQ(t.colour[0], 0xFFFFFFu);
+    // A new type starts from cleared memory: normal blend, ranges 0.
+    const CParticleType& fresh = *ParticleType_Get(ParticleType_Create());
+    EXPECT_FALSE(fresh.additive);
+    EXPECT_EQ(fresh.colourRange[0], 0);
 }
 
 TEST_F(ParticleModel, TypeIdsTakeTheFirstFreeSlot)
@@ -396,12 +403,12 @@ TEST_F(ParticleModel, StepSpawnsLandInSlotZeroAndCountOnChance)
     EXPECT_EQ(Particles(system, 1).size(), 1u);
 }
 
-TEST_F(ParticleModel, SelfSpawningStepTypeReportsOnceAfterTheUpdateAndSpawnsNothing)
+TEST_F(ParticleModel, SelfSpawningStepTypeReportsAfterEveryUpdateThatTriesAndSpawnsNothing)
 {
     const int32_t system = NewSystem();
     const int32_t type = ParticleType_Create();
     ParticleType_SetStep(type, 1, type);
-    ParticleType_SetLife(type, 2, 2);
+    ParticleType_SetLife(type, 3, 3);
     Particle_Create(system, 0, 0, type, 3);
     std::string message;
     try {
@@ -414,12 +421,47 @@ TEST_F(ParticleModel, SelfSpawningStepTypeReportsOnceAfterTheUpdateAndSpawnsNoth
     ASSERT_EQ(ParticleSystem_ParticleCount(system), 3);
     for (const CParticle& p : Particles(system))
         EXPECT_EQ(p.age, 1);
+    // The next update tries again and reports again; particles that die
+    // try nothing.
+    EXPECT_THROW(ParticleSystem_Update(system), ZqTSLException);
+    EXPECT_EQ(ParticleSystem_ParticleCount(system), 3);
     EXPECT_NO_THROW(ParticleSystem_Update(system));
     EXPECT_EQ(ParticleSystem_ParticleCount(system), 0);
-    // Changing the step settings arms the report again.
     ParticleType_SetStep(type, 1, type);
     Particle_Create(system, 0, 0, type, 1);
     EXPECT_THROW(ParticleSystem_Update(system), ZqTSLException);
+}
+
+TEST_F(ParticleModel, SpawnsIntoTheSlotBeingUpdatedAreAgedAndMovedByThatUpdate)
+{
+    const int32_t system = NewSystem();
+    const int32_t trail = ParticleType_Create();
+    const int32_t head = ParticleType_Create();
+    ParticleType_SetLife(trail, 10, 10);
+    ParticleType_SetSpeed(trail, 2.0f, 2.0f, 0.0f, 0.0f);
+    ParticleType_SetLife(head, 10, 10);
+    ParticleType_SetStep(head, 1, trail);
+    Single(system, head, 5.0f, 0.0f);
+    ParticleSystem_Update(system);
+    ASSERT_EQ(Particles(system).size(), 2u);
+    const CParticle& spawned = Particles(system).back();
+    EXPECT_EQ(spawned.type, trail);
+    EXPECT_EQ(spawned.age, 1);
+    EXPECT_EQ(spawned.x, 7.0f);
+
+    // Two types that step into each other: the pass ends after as many
+    // generations as there are type slots (here 4), the last one unaged.
+    const int32_t ping = ParticleType_Create();
+    const int32_t pong = ParticleType_Create();
+    ParticleType_SetStep(ping, 1, pong);
+    ParticleType_SetStep(pong, 1, ping);
+    const int32_t loop = NewSystem();
+    Single(loop, ping);
+    ParticleSystem_Update(loop);
+    std::vector<int32_t> ages;
+    for (const CParticle& p : Particles(loop))
+        ages.push_back(p.age);
+    EXPECT_EQ(ages, (std::vector<int32_t>{1, 1, 1, 1, 0}));
 }
 
 TEST_F(ParticleModel, ParticleOfADestroyedTypeAgesAndDiesWithoutMoving)

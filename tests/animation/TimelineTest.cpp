@@ -152,21 +152,22 @@ TEST_F(Timelines, ClearingAMomentKeepsTheCountAndTheLastStep)
     EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 10.0);
     Call("timeline_moment_clear", {N(t), N(10)});
     EXPECT_EQ(Call("timeline_size", {N(t)}), 2.0);
-    // No moment has code left: none is reported.
-    EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 0.0);
+    // No moment has code left; the last step stays.
+    EXPECT_EQ(Scripts(timeline), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 10.0);
 }
 
-TEST_F(Timelines, TheMaximumMomentIsTheLastOneWithCode)
+TEST_F(Timelines, TheMaximumMomentIsTheLastStepWithOrWithoutCode)
 {
     const double t = Call("timeline_add", {});
     Call("timeline_moment_add_script", {N(t), N(5), N(2)});
     Call("timeline_moment_add_script", {N(t), N(10), N(3)});
     Call("timeline_moment_clear", {N(t), N(10)});
     EXPECT_EQ(Steps(*TimeLine_Data(static_cast<int32_t>(t))), (std::vector<int32_t>{5, 10}));
-    EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 5.0);
+    EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 10.0);
 }
 
-TEST_F(Timelines, DeletingShiftsTheLaterTimelinesAndStopsItsPlayers)
+TEST_F(Timelines, DeletingShiftsTheLaterTimelinesUnderTheIndicesKeptByPlayers)
 {
     CInstance* onDeleted = Playing(1);
     CInstance* onLater = Playing(2);
@@ -181,9 +182,11 @@ TEST_F(Timelines, DeletingShiftsTheLaterTimelinesAndStopsItsPlayers)
     EXPECT_EQ(Call("timeline_max_moment", {N(2)}), -1.0);
     EXPECT_EQ(Call("timeline_size", {N(2)}), -1.0);
 
-    EXPECT_EQ(onDeleted->m_pPathAndTimeline->timelineIndex, -1);
-    EXPECT_EQ(onDeleted->m_instanceFlags & INSTANCE_TIMELINE_RUNNING, 0u);
-    EXPECT_EQ(onLater->m_pPathAndTimeline->timelineIndex, 1);
+    // Players keep their indices: the one on 1 now reaches the former
+    // timeline 2, the one on 2 an empty slot.
+    EXPECT_EQ(onDeleted->m_pPathAndTimeline->timelineIndex, 1);
+    EXPECT_NE(onDeleted->m_instanceFlags & INSTANCE_TIMELINE_RUNNING, 0u);
+    EXPECT_EQ(onLater->m_pPathAndTimeline->timelineIndex, 2);
     EXPECT_NE(onLater->m_instanceFlags & INSTANCE_TIMELINE_RUNNING, 0u);
     EXPECT_EQ(onEarlier->m_pPathAndTimeline->timelineIndex, 0);
 

@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             (void)t->FirstMomentAtOrAfter(3.5);
             (void)t->LastMomentAtOrBefore(3.5);
-            (void)t->LastStepWithCode();
+            (void)t->GetMomentTime(t->GetMomentCount() - 1);
         }
     Sequence_FreeAll();
     TimeLine_Init();

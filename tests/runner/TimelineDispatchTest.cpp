@@ -30,6 +30,16 @@ void JumpBack(ZqObjectBase* self, ZqObjectBase* other)
     static_cast<CInstance*>(self)->m_pPathAndTimeline->timelinePosition = 0.0f;
 }
 
+// What the timeline index names once its timeline is deleted.
+CTimeLine* s_pAfterDeletion = nullptr;
+
+// The moment deletes the timeline that runs it.
+void DeleteOwnTimeline(ZqObjectBase* self, ZqObjectBase* other)
+{
+    LogMoment(self, other);
+    s_pTimeline = s_pAfterDeletion;
+}
+
 class TimelineDispatch : public EventTestWorld
 {
 protected:
@@ -180,5 +190,31 @@ TEST_F(TimelineDispatch, NothingRunsWithoutTheRunningFlagOrATimeline)
     Run_Step();
     EXPECT_TRUE(s_log.empty());
     EXPECT_EQ(stopped->m_pPathAndTimeline->timelinePosition, 0.0f);
+}
+// The loop wraps at the last step of what the index names after the
+// moments ran, never at that of a timeline a moment deleted.
+TEST_F(TimelineDispatch, LoopAfterAMomentDeletedItsTimelineFollowsWhatTheIndexNamesNow)
+{
+    AddMoments({0, 5}, DeleteOwnTimeline);
+    PrepareEvents();
+    CTimeLine next;
+    next.SetMomentCount(2);
+    next.SetMoment(0, 0, nullptr);
+    next.SetMoment(1, 20, nullptr);
+    struct Case
+    {
+        const char* name;
+        CTimeLine* after;
+    };
+    for (const Case& c : {Case{"the next timeline moved down", &next}, Case{"an empty slot", nullptr}}) {
+        s_pTimeline = &m_timeline;
+        s_pAfterDeletion = c.after;
+        CInstance* instance = AddRunner(5.0f, 1.0f, true);
+        Event_DispatchTimelines();
+        EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 6.0f) << c.name;
+        instance->m_instanceFlags &= ~INSTANCE_TIMELINE_RUNNING;
+    }
+    EXPECT_EQ(s_log, Moments({5, 5}));
+    s_pAfterDeletion = nullptr;
 }
 } // namespace

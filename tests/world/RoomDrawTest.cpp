@@ -22,6 +22,10 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
+#include "animation/particles/ParticleLayers.h"
+#include "animation/particles/ParticleSystems.h"
+#include "animation/particles/Particles.h"
+#include "tests/animation/ParticleAssetFile.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
@@ -535,6 +539,47 @@ TEST_F(SequenceDrawTest, AGraphicTrackShowsTheWholeFrameOfItsPositionWrapped)
         sprite->playbackSpeed = c.position;
         EXPECT_EQ(Pixel(Drawn(sequence), 12, 12), c.shown);
     }
+}
+
+// The system a particle track makes belongs to the track: it is persistent,
+// so a room's end leaves it to the sequence instance that made it, and the
+// step's passes neither update nor draw it.
+TEST_F(SequenceDrawTest, AParticleTrackSystemOutlivesTheRoomEndAndIsLeftToItsTrack)
+{
+    ParticleAssetFile file;
+    GameDataWriter w;
+    ParticleEmitterDesc emitter;
+    emitter.name = "spark";
+    emitter.number = 1;
+    WriteParticleEmitters(w, {emitter});
+    ParticleSystemDesc sparks;
+    sparks.name = "sparks";
+    sparks.emitters = {0};
+    WriteParticleSystems(w, {sparks});
+    ASSERT_TRUE(file.Load(w));
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_PARTICLE);
+    auto* key = new CParticleTrackKey();
+    key->particleSystemIndex = 0;
+    seqbuild::AddKey(track, 0.0f, 10.0f, key);
+    sequence->AddTrack(track);
+    CLayer* layer = Layer_FindByName(m_room.get(), "seq");
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    Layer_AddElement(m_room.get(), layer, element, true);
+    SequenceManager::UpdateElement(element, false);
+    Layer_DrawSequenceElement(CullingRect{0.0f, 0.0f, 64.0f, 64.0f}, layer, element);
+
+    int32_t highest = -1, allocated = 0;
+    ASSERT_EQ(ParticleSystem_CountSlots(&highest, &allocated), 1);
+    const CParticleSystem& made = *ParticleSystem_Get(highest);
+    EXPECT_FALSE(made.automaticUpdate);
+    EXPECT_FALSE(made.automaticDraw);
+    ParticleSystem_RoomEnd();
+    EXPECT_TRUE(ParticleSystem_Exists(highest));
+    EXPECT_NE(ParticleSystem_Create(-1, true), highest);
+    Layer_DeleteElement(m_room.get(), element->id, false, false);
+    Particle_Reset();
 }
 
 TEST_F(SequenceDrawTest, ANineSliceSpriteKeepsItsBordersWhenTheTrackScalesIt)
