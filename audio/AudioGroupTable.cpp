@@ -26,7 +26,7 @@ constexpr int32_t kSaveLoadEvent = 72;
 
 void Announce(int32_t group, const char* what)
 {
-    g_pMainConsole->Output("Audio group %d -> %s\n", group, what);
+    g_pDebugConsole->Output("Audio group %d -> %s\n", group, what);
 }
 
 int64_t PrepareThread(Thread* thread)
@@ -122,11 +122,11 @@ bool AudioGroupTable::Load(int32_t g)
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadBundleFile(fileName, &size);
     if (data == nullptr) {
-        g_pMainConsole->Output("Failed to load %s\n", fileName);
+        g_pDebugConsole->Output("Failed to load %s\n", fileName);
         return false;
     }
     if (!AudioGroupFile_IsValid(data, size)) {
-        g_pMainConsole->Output("Format error loading %s\n", fileName);
+        g_pDebugConsole->Output("Format error loading %s\n", fileName);
         MemoryManager::Free(data);
         return false;
     }

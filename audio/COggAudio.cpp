@@ -7,6 +7,7 @@
 #include "audio/OggThreadSlot.h"
 #include "audio/mixer/ZqOpenAL.h"
 #include "base/console/Console.h"
+#include "base/files/LoadSave_Resolve.h"
 #include "base/threads/Mutex.h"
 #include "base/threads/Thread.h"
 
@@ -18,6 +19,7 @@ namespace
 {
 constexpr int32_t kGroupTableGrowth = 8;
 constexpr int64_t kPollIntervalUs = 15000;
+constexpr int kProgramPathCapacity = 1024;
 
 int32_t SourceInt(uint32_t source, uint32_t param)
 {
@@ -54,8 +56,8 @@ OggThreadSlot* COggAudio::GetSlot(int32_t sourceIndex, int32_t& channel)
         if (!slot.Start(m_slotCount, ChannelsPerSlot()))
             return nullptr;
         if (!slot.threadRunning && !m_polling) {
-            g_pMainConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n",
-                                   static_cast<int>(slot.thread->lastError));
+            g_pDebugConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n",
+                                    static_cast<int>(slot.thread->lastError));
             m_polling = true;
         }
     }
@@ -84,8 +86,8 @@ void COggAudio::WithChannel(int32_t sourceIndex, Request request)
 int32_t COggAudio::PlaySound(cAudio_Sound* sound, CNoise* voice, int32_t group)
 {
     if (sound->streamedFromFile && sound->resolvedPath == nullptr) {
-        g_pMainConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
-                               sound->fileName != nullptr ? sound->fileName : "");
+        g_pDebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                                sound->fileName != nullptr ? sound->fileName : "");
         return -1;
     }
     if (group != -1) {
@@ -199,8 +201,11 @@ void COggAudio::ReadSoundInfo(cAudio_Sound* sound)
     if (sound->streamedFromFile && sound->resolvedPath == nullptr)
         sound->resolvedPath = Audio_ResolveProgramFile(sound->fileName);
     if (sound->streamedFromFile && sound->resolvedPath == nullptr) {
-        g_pMainConsole->Output("can't find file for %s at %s\n", sound->fileName != nullptr ? sound->fileName : "",
-                               sound->fileName != nullptr ? sound->fileName : "");
+        // Names the path that was looked at, not only the file's name.
+        char tried[kProgramPathCapacity] = {};
+        LoadSave_ResolveBundlePath(tried, sizeof tried, sound->fileName);
+        g_pDebugConsole->Output("can't find file for %s at %s\n", sound->fileName != nullptr ? sound->fileName : "",
+                                tried);
         return;
     }
     SOggChannel probe;

@@ -101,7 +101,7 @@ bool OggSyncGroup::Start()
     m_currentHalf = 0;
     thread = new Thread;
     if (!Thread_Start(thread, GroupThread, this, "Ogg Sync Thread", kThreadPriorityBelowNormal)) {
-        g_pMainConsole->Output("Error %d creating ogg thread\n", static_cast<int>(thread->lastError));
+        g_pDebugConsole->Output("Error %d creating ogg thread\n", static_cast<int>(thread->lastError));
         return false;
     }
     started = true;
@@ -117,7 +117,7 @@ int32_t OggSyncGroup::AddTrack(cAudio_Sound* sound)
 {
     ScopedLock hold(lock);
     if (trackCount >= capacity) {
-        g_pMainConsole->Output("Warning: Audio sync groups cannot contain more than %d tracks.\n", capacity);
+        g_pDebugConsole->Output("Warning: Audio sync groups cannot contain more than %d tracks.\n", capacity);
         return -1;
     }
     SOggChannel& track = tracks[static_cast<size_t>(trackCount)];

@@ -63,12 +63,13 @@ protected:
 TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
 {
     Start(GroupGame());
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
     {
         ConsoleCapture debug(g_pDebugConsole);
         EXPECT_EQ(Play(kFirstMusic), -1);
         EXPECT_EQ(debug.Text(), "Error: Audio group for snd_m1 (1) is not loaded\n");
     }
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 1.0);
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 0.0);
     EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 0.0);
@@ -77,6 +78,7 @@ TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
     EXPECT_EQ(capture.Text(), "Audio group 1 -> Loading...\n"
                               "Decoding ogg snd_m2 ...\n"
                               "Audio group 1 -> Loaded\n");
+    EXPECT_EQ(output.Text(), "");
     const std::vector<PostedEvent> events = TakePostedEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].subtype, 72);
@@ -106,7 +108,8 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
     ASSERT_TRUE(TickUntilLoaded(1));
     const int32_t voice = Play(kFirstMusic);
     ASSERT_GE(voice, 400001);
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 1.0);
     Tick(16000);
     EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading);
@@ -114,6 +117,7 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
         Tick(16000);
     EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloaded);
     EXPECT_EQ(capture.Text(), "Audio group 1 -> Unloading...\nAudio group 1 -> Unloaded\n");
+    EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(1)}), 0.0);
     EXPECT_EQ(Play(kFirstMusic), -1);
 }
@@ -123,7 +127,8 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
 TEST_F(AudioGroupTest, RefusedLoadsAndTheirMessages)
 {
     Start(GroupGame());
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_load", {Num(0)}), 0.0);
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(0)}), 1.0);
     EXPECT_EQ(Real("audio_group_load_progress", {Num(0)}), 100.0);
@@ -132,6 +137,7 @@ TEST_F(AudioGroupTest, RefusedLoadsAndTheirMessages)
     EXPECT_EQ(Real("audio_group_load", {Num(3)}), 0.0);
     EXPECT_EQ(Real("audio_group_load", {Num(2)}), 0.0);
     EXPECT_EQ(capture.Text(), "Failed to load audiogroup3.dat\nFormat error loading audiogroup2.dat\n");
+    EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(2)}), 0.0);
     EXPECT_EQ(Real("audio_group_load_progress", {Num(3)}), 0.0);
     EXPECT_EQ(Play(kBadFileSound), -1);

@@ -148,8 +148,13 @@ TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
     Start(OggGame());
     int32_t voice = -1;
     {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
         ThreadsCannotStart refuse;
         voice = Play(kShort, 1.0, false);
+        EXPECT_EQ(debug.Text().rfind("Error ", 0), 0u) << debug.Text();
+        EXPECT_NE(debug.Text().find(" creating ogg thread, swapping to main thread polling\n"), std::string::npos);
+        EXPECT_EQ(output.Text(), "");
     }
     ASSERT_GE(voice, 400001);
     ASSERT_TRUE(g_OggAudio.MainThreadPolling());
@@ -199,11 +204,13 @@ TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
     EXPECT_GE(Play(kFromFile, 1.0, false), 400001);
     EXPECT_GE(Play(kDecoded, 1.0, false), 400001);
     {
-        ConsoleCapture capture(g_pMainConsole);
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture capture(g_pDebugConsole);
         EXPECT_EQ(Play(kMissing), -1);
         EXPECT_NE(capture.Text().find("COggAudio::PlaySound- could not find audio file for sound absent.ogg\n"),
                   std::string::npos)
             << capture.Text();
+        EXPECT_EQ(output.Text(), "");
     }
     double position = 0.0;
     RunFrames(3.0, [&] {
@@ -211,6 +218,31 @@ TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
         return position < 0.2;
     });
     EXPECT_GE(position, 0.2);
+}
+
+// What goes wrong with a streamed file is told on the debug console: a
+// file missing when its length is asked for names the path looked at; one
+// gone by the time the worker opens it is reported by the next update,
+// after the worker slot's index, and the voice is released.
+TEST_F(OggStreamTest, StreamedFileFailuresAreReportedOnTheDebugConsole)
+{
+    Start(OggGame());
+    ConsoleCapture output(g_pMainConsole);
+    {
+        ConsoleCapture debug(g_pDebugConsole);
+        Call("audio_sound_length", {Num(kMissing)});
+        EXPECT_EQ(debug.Text(), "can't find file for absent.ogg at " + oggtest::GameFolder() + "absent.ogg\n");
+    }
+    ASSERT_NEAR(Real("audio_sound_length", {Num(kFromFile)}), 1.0, 1e-3);
+    const std::string path = g_AudioSounds[kFromFile]->resolvedPath;
+    std::filesystem::remove(path);
+    ConsoleCapture debug(g_pDebugConsole);
+    const int32_t voice = Play(kFromFile, 1.0, false);
+    ASSERT_GE(voice, 400001);
+    RunFrames(3.0, [&] { return g_AudioVoices[0]->inUse; });
+    EXPECT_FALSE(g_AudioVoices[0]->inUse);
+    EXPECT_EQ(debug.Text(), "Error (thread index 0): Could not open Ogg file " + path + "\n");
+    EXPECT_EQ(output.Text(), "");
 }
 
 // Stream ids: the next slot while a destroyed stream still has its record,
@@ -346,13 +378,18 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     const double group = Real("audio_create_sync_group", {Num(1)});
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), i);
+    {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
+        EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
+        EXPECT_EQ(debug.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n");
+        EXPECT_EQ(output.Text(), "");
+    }
     ConsoleCapture capture(g_pMainConsole);
-    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
-    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n"
-                              "Error: cannot play uncompressed sounds in a sync group\n"
+    EXPECT_EQ(capture.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
                               "Error: no sound exists for soundid 77\n");
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
     Call("audio_destroy_sync_group", {Num(group)});
