@@ -150,9 +150,11 @@ void OggSyncGroup::Stop()
 void OggSyncGroup::MixTrack(int16_t* out, const int16_t* in, int32_t bytes, float g0, float g1)
 {
     const int32_t n = bytes / 2;
-    const float step = (g1 - g0) / static_cast<float>(std::max(n, 1));
+    // Scaled by i before the division, as the glide is defined: a step
+    // divided out first rounds differently and can lose one in the sum.
+    const float change = g1 - g0;
     for (int32_t i = 0; i < n; ++i) {
-        const float gain = g0 + step * static_cast<float>(i);
+        const float gain = g0 + change * static_cast<float>(i) / static_cast<float>(n);
         const auto sum = static_cast<int32_t>(gain * static_cast<float>(in[i]) + static_cast<float>(out[i]));
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum, -kSampleLimit, kSampleLimit));
     }
