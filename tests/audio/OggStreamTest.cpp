@@ -283,9 +283,11 @@ TEST(OggSyncMix, SumsClampAndGlide)
         // The gain at sample i is i / 25 in single precision: 5 / 25 scales
         // 30000 to 6000 where a step of 1 / 25 times 5 gives 5999, while
         // 13 / 25 falls just short of 0.52.
-        {std::vector<int16_t>(25, 30000), std::vector<int16_t>(25, 0), 0.0f, 1.0f,
-         {0, 1200, 2400, 3600, 4800, 6000, 7200, 8400, 9600, 10800, 12000, 13200, 14400,
-          15599, 16800, 18000, 19200, 20400, 21600, 22800, 24000, 25200, 26400, 27600, 28800}},
+        {std::vector<int16_t>(25, 30000), std::vector<int16_t>(25, 0), 0.0f, 1.0f, {0,     1200,  2400,  3600,  4800,
+                                                                                    6000,  7200,  8400,  9600,  10800,
+                                                                                    12000, 13200, 14400, 15599, 16800,
+                                                                                    18000, 19200, 20400, 21600, 22800,
+                                                                                    24000, 25200, 26400, 27600, 28800}},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = c.out;
