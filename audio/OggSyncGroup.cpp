@@ -306,9 +306,8 @@ void OggSyncGroup::Refill(uint32_t buffer)
     m_currentHalf ^= 1;
 }
 
-void OggSyncGroup::Drain()
+void OggSyncGroup::Drain(bool wasPlaying)
 {
-    const bool wasPlaying = SourceInt(m_source, AL_SOURCE_STATE) == static_cast<int32_t>(AL_PLAYING);
     bool anyOpen = false;
     for (int32_t t = 0; t < m_tracksTaken; ++t)
         anyOpen = anyOpen || tracks[static_cast<size_t>(t)].IsOpen();
@@ -399,7 +398,7 @@ bool OggSyncGroup::Pass()
         current = state;
     }
     if (current == kPlaying)
-        Drain();
+        Drain(sourceState == static_cast<int32_t>(AL_PLAYING));
     else
         m_playedThisPeriod = false;
     return false;

@@ -79,7 +79,8 @@ public:
 
 private:
     void Begin();
-    void Drain();
+    // wasPlaying: the source's state as the pass began, before any command.
+    void Drain(bool wasPlaying);
     void Leave();
     int32_t FillTrack(SOggChannel& track);
     void FillAll(int32_t count);

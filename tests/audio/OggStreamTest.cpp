@@ -377,6 +377,45 @@ TEST_F(OggStreamTest, SyncGroupPositionReadsAreConsistentWhileTheMixerRuns)
     Call("audio_destroy_sync_group", {Num(group)});
 }
 
+// A resume starts a new playing period: the restart that follows it is not
+// a fail, so a source that then runs dry is the period's first fail.
+TEST_F(OggStreamTest, SyncGroupCountsASourceRunDryAfterAResumeAsAFail)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(1)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    Call("audio_start_sync_group", {Num(group)});
+    RunFrames(3.0, [&] { return Real("audio_sync_group_get_track_pos", {Num(group)}) < 0.1; });
+    Call("audio_pause_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
+    ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    Call("audio_resume_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) != 0.0; });
+    ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 0.0);
+
+    // Holding the group's lock keeps its thread from refilling until the
+    // mixer has played the source dry.
+    OggSyncGroup* g = g_OggAudio.SyncGroup(static_cast<int32_t>(group));
+    int32_t before = 0;
+    {
+        ScopedLock hold(g->lock);
+        before = g->underruns;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g->SourceValue(AL_SOURCE_STATE) != AL_STOPPED && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(g->SourceValue(AL_SOURCE_STATE), AL_STOPPED);
+    }
+    int32_t after = before;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (after == before && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ScopedLock hold(g->lock);
+        after = g->underruns;
+    }
+    EXPECT_EQ(after, before + 1);
+    Call("audio_destroy_sync_group", {Num(group)});
+}
+
 // The checks of adding a track: a 33rd track, an uncompressed sound and a
 // missing sound are refused with their messages; the debug switch replaces
 // the debug flags word.
