@@ -55,7 +55,7 @@ OggThreadSlot* COggAudio::GetSlot(int32_t sourceIndex, int32_t& channel)
     if (!slot.started) {
         if (!slot.Start(m_slotCount, ChannelsPerSlot()))
             return nullptr;
-        if (!slot.threadRunning && !m_polling) {
+        if (!slot.threadRunning) {
             g_pDebugConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n",
                                     static_cast<int>(slot.thread->lastError));
             m_polling = true;

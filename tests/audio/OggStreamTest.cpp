@@ -147,16 +147,24 @@ TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
 {
     Start(OggGame());
     int32_t voice = -1;
+    int32_t second = -1;
     {
         ConsoleCapture output(g_pMainConsole);
         ConsoleCapture debug(g_pDebugConsole);
         ThreadsCannotStart refuse;
         voice = Play(kShort, 1.0, false);
+        // The second voice's source is served by the next worker slot, whose
+        // thread cannot start either: each slot says so.
+        second = Play(kShort, 1.0, false);
         EXPECT_EQ(debug.Text().rfind("Error ", 0), 0u) << debug.Text();
-        EXPECT_NE(debug.Text().find(" creating ogg thread, swapping to main thread polling\n"), std::string::npos);
+        const std::string message = " creating ogg thread, swapping to main thread polling\n";
+        const size_t first = debug.Text().find(message);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(debug.Text().find(message, first + message.size()), std::string::npos) << debug.Text();
         EXPECT_EQ(output.Text(), "");
     }
     ASSERT_GE(voice, 400001);
+    ASSERT_GE(second, 400001);
     ASSERT_TRUE(g_OggAudio.MainThreadPolling());
     bool playing = true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -165,10 +173,11 @@ TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
         for (int stage = 0; stage < 3; ++stage)
             Audio_PollOggOnMainThread();
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
-        playing = Real("audio_is_playing", {Num(voice)}) != 0.0;
+        playing = Real("audio_is_playing", {Num(voice)}) != 0.0 || Real("audio_is_playing", {Num(second)}) != 0.0;
     }
     EXPECT_FALSE(playing);
     EXPECT_FALSE(g_AudioVoices[0]->inUse);
+    EXPECT_FALSE(g_AudioVoices[1]->inUse);
 }
 
 // A seek on a paused streamed voice refills from the new position and
