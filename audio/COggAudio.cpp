@@ -221,6 +221,15 @@ void COggAudio::ReadSoundInfo(cAudio_Sound* sound)
     probe.Close(nullptr);
 }
 
+template <typename Match>
+bool COggAudio::SyncGroupsHold(Match match)
+{
+    for (int32_t g = 0; g < m_groupCount; ++g)
+        if (OggSyncGroup* group = m_groups[static_cast<uint64_t>(g)]; group != nullptr && group->HoldsSound(match))
+            return true;
+    return false;
+}
+
 bool COggAudio::StreamInUse(const cAudio_Sound* stream)
 {
     for (int32_t s = 0; s < m_slotCount && m_slots != nullptr; ++s) {
@@ -233,10 +242,15 @@ bool COggAudio::StreamInUse(const cAudio_Sound* stream)
         }
     }
     // Sync group tracks keep their sounds for the next start.
-    for (int32_t g = 0; g < m_groupCount; ++g)
-        if (OggSyncGroup* group = m_groups[static_cast<uint64_t>(g)]; group != nullptr && group->HoldsSound(stream))
-            return true;
-    return false;
+    return SyncGroupsHold([stream](const cAudio_Sound* sound) { return sound == stream; });
+}
+
+bool COggAudio::SyncGroupsHoldAudioGroup(int32_t audioGroup)
+{
+    // Sounds streamed from their own files do not read the group's data.
+    return SyncGroupsHold([audioGroup](const cAudio_Sound* sound) {
+        return sound->audioGroup == audioGroup && !sound->streamedFromFile;
+    });
 }
 
 void COggAudio::Update()

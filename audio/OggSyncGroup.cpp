@@ -404,17 +404,6 @@ bool OggSyncGroup::Pass()
     return false;
 }
 
-bool OggSyncGroup::HoldsSound(const cAudio_Sound* sound)
-{
-    ScopedLock hold(lock);
-    for (int32_t t = 0; t < trackCount; ++t) {
-        const SOggChannel& track = tracks[static_cast<size_t>(t)];
-        if (track.sound == sound || track.pendingSound == sound)
-            return true;
-    }
-    return false;
-}
-
 double OggSyncGroup::TrackPosition()
 {
     // One snapshot: the group's lock keeps the position together with the

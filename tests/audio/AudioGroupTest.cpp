@@ -122,6 +122,35 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
     EXPECT_EQ(Play(kFirstMusic), -1);
 }
 
+// A sync group decodes its tracks straight from the group's file data, and
+// keeps them open while stopped: the unload completes only once no sync
+// group holds one of the group's sounds.
+TEST_F(AudioGroupTest, UnloadWaitsWhileASyncGroupHoldsItsSounds)
+{
+    Start(GroupGame());
+    Call("audio_group_load", {Num(1)});
+    ASSERT_TRUE(TickUntilLoaded(1));
+    const double sync = Real("audio_create_sync_group", {Num(1)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(sync), Num(kFirstMusic + 3)}), 0.0);
+    Call("audio_start_sync_group", {Num(sync)});
+    for (int i = 0; i < 200 && Real("audio_sync_group_is_playing", {Num(sync)}) == 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Real("audio_sync_group_is_playing", {Num(sync)}), 1.0);
+
+    EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 1.0);
+    for (int i = 0; i < 5; ++i)
+        Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading);
+    Call("audio_stop_sync_group", {Num(sync)});
+    for (int i = 0; i < 200 && Real("audio_sync_group_is_playing", {Num(sync)}) != 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading) << "a stopped group's tracks stay open";
+    Call("audio_destroy_sync_group", {Num(sync)});
+    Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloaded);
+}
+
 // Refused loads: group 0 and a group without sounds silently, a missing
 // file and a malformed file with their messages.
 TEST_F(AudioGroupTest, RefusedLoadsAndTheirMessages)
