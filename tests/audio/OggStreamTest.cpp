@@ -455,6 +455,15 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     EXPECT_EQ(g_DebugFlags, 32);
     Call("audio_sync_group_debug", {Num(-1)});
     EXPECT_EQ(g_DebugFlags, 0);
+
+    // A group whose thread cannot start is no group.
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture debug(g_pDebugConsole);
+    ThreadsCannotStart refuse;
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), -1.0);
+    EXPECT_EQ(debug.Text().rfind("Error ", 0), 0u) << debug.Text();
+    EXPECT_NE(debug.Text().find(" creating ogg thread\n"), std::string::npos) << debug.Text();
+    EXPECT_EQ(output.Text(), "");
 }
 
 namespace
