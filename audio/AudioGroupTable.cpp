@@ -6,6 +6,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
+#include "audio/COggAudio.h"
 #include "base/console/Console.h"
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/memory/MemoryManager.h"
@@ -26,7 +27,7 @@ constexpr int32_t kSaveLoadEvent = 72;
 
 void Announce(int32_t group, const char* what)
 {
-    g_pMainConsole->Output("Audio group %d -> %s\n", group, what);
+    g_pDebugConsole->Output("Audio group %d -> %s\n", group, what);
 }
 
 int64_t PrepareThread(Thread* thread)
@@ -122,11 +123,11 @@ bool AudioGroupTable::Load(int32_t g)
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadBundleFile(fileName, &size);
     if (data == nullptr) {
-        g_pMainConsole->Output("Failed to load %s\n", fileName);
+        g_pDebugConsole->Output("Failed to load %s\n", fileName);
         return false;
     }
     if (!AudioGroupFile_IsValid(data, size)) {
-        g_pMainConsole->Output("Format error loading %s\n", fileName);
+        g_pDebugConsole->Output("Format error loading %s\n", fileName);
         MemoryManager::Free(data);
         return false;
     }
@@ -164,7 +165,11 @@ void AudioGroupTable::Tick()
 {
     for (int32_t g = 1; g < Count(); ++g) {
         AudioGroup* group = m_groups[static_cast<uint64_t>(g)];
-        if (group->state == AudioGroup::kUnloading && Audio_GroupIsSilent(g)) {
+        // A sync group's tracks decode straight from the file data, and
+        // a stopped group's tracks stay open for a resume, so the data
+        // stays until no sync group holds one of the group's sounds.
+        if (group->state == AudioGroup::kUnloading && Audio_GroupIsSilent(g) &&
+            !g_OggAudio.SyncGroupsHoldAudioGroup(g)) {
             for (int32_t i = 0; i < group->soundListFill; ++i)
                 Audio_FreeSoundBuffer(group->sounds[i]);
             MemoryManager::Free(group->fileData);

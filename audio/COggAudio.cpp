@@ -7,6 +7,7 @@
 #include "audio/OggThreadSlot.h"
 #include "audio/mixer/ZqOpenAL.h"
 #include "base/console/Console.h"
+#include "base/files/LoadSave_Resolve.h"
 #include "base/threads/Mutex.h"
 #include "base/threads/Thread.h"
 
@@ -18,6 +19,7 @@ namespace
 {
 constexpr int32_t kGroupTableGrowth = 8;
 constexpr int64_t kPollIntervalUs = 15000;
+constexpr int kProgramPathCapacity = 1024;
 
 int32_t SourceInt(uint32_t source, uint32_t param)
 {
@@ -53,9 +55,9 @@ OggThreadSlot* COggAudio::GetSlot(int32_t sourceIndex, int32_t& channel)
     if (!slot.started) {
         if (!slot.Start(m_slotCount, ChannelsPerSlot()))
             return nullptr;
-        if (!slot.threadRunning && !m_polling) {
-            g_pMainConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n",
-                                   static_cast<int>(slot.thread->lastError));
+        if (!slot.threadRunning) {
+            g_pDebugConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n",
+                                    static_cast<int>(slot.thread->lastError));
             m_polling = true;
         }
     }
@@ -84,8 +86,8 @@ void COggAudio::WithChannel(int32_t sourceIndex, Request request)
 int32_t COggAudio::PlaySound(cAudio_Sound* sound, CNoise* voice, int32_t group)
 {
     if (sound->streamedFromFile && sound->resolvedPath == nullptr) {
-        g_pMainConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
-                               sound->fileName != nullptr ? sound->fileName : "");
+        g_pDebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                                sound->fileName != nullptr ? sound->fileName : "");
         return -1;
     }
     if (group != -1) {
@@ -199,8 +201,11 @@ void COggAudio::ReadSoundInfo(cAudio_Sound* sound)
     if (sound->streamedFromFile && sound->resolvedPath == nullptr)
         sound->resolvedPath = Audio_ResolveProgramFile(sound->fileName);
     if (sound->streamedFromFile && sound->resolvedPath == nullptr) {
-        g_pMainConsole->Output("can't find file for %s at %s\n", sound->fileName != nullptr ? sound->fileName : "",
-                               sound->fileName != nullptr ? sound->fileName : "");
+        // Names the path that was looked at, not only the file's name.
+        char tried[kProgramPathCapacity] = {};
+        LoadSave_ResolveBundlePath(tried, sizeof tried, sound->fileName);
+        g_pDebugConsole->Output("can't find file for %s at %s\n", sound->fileName != nullptr ? sound->fileName : "",
+                                tried);
         return;
     }
     SOggChannel probe;
@@ -216,6 +221,15 @@ void COggAudio::ReadSoundInfo(cAudio_Sound* sound)
     probe.Close(nullptr);
 }
 
+template <typename Match>
+bool COggAudio::SyncGroupsHold(Match match)
+{
+    for (int32_t g = 0; g < m_groupCount; ++g)
+        if (OggSyncGroup* group = m_groups[static_cast<uint64_t>(g)]; group != nullptr && group->HoldsSound(match))
+            return true;
+    return false;
+}
+
 bool COggAudio::StreamInUse(const cAudio_Sound* stream)
 {
     for (int32_t s = 0; s < m_slotCount && m_slots != nullptr; ++s) {
@@ -228,10 +242,15 @@ bool COggAudio::StreamInUse(const cAudio_Sound* stream)
         }
     }
     // Sync group tracks keep their sounds for the next start.
-    for (int32_t g = 0; g < m_groupCount; ++g)
-        if (OggSyncGroup* group = m_groups[static_cast<uint64_t>(g)]; group != nullptr && group->HoldsSound(stream))
-            return true;
-    return false;
+    return SyncGroupsHold([stream](const cAudio_Sound* sound) { return sound == stream; });
+}
+
+bool COggAudio::SyncGroupsHoldAudioGroup(int32_t audioGroup)
+{
+    // Sounds streamed from their own files do not read the group's data.
+    return SyncGroupsHold([audioGroup](const cAudio_Sound* sound) {
+        return sound->audioGroup == audioGroup && !sound->streamedFromFile;
+    });
 }
 
 void COggAudio::Update()

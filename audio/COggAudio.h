@@ -61,6 +61,9 @@ public:
     // The overlay of the debug group; nothing while it is -1.
     void DrawSyncGroupDebug();
     OggSyncGroup* SyncGroup(int32_t index);
+    // A sync group holds a track of a sound kept in that audio group's file
+    // data, which the track's decoder may read until the sync group goes.
+    bool SyncGroupsHoldAudioGroup(int32_t audioGroup);
     // Tracks per sync group: the channels of one slot.
     int32_t ChannelsPerSlot() const { return m_slotCount > 0 ? m_channelTotal / m_slotCount : 0; }
 
@@ -69,6 +72,8 @@ private:
     template <typename Request>
     void WithChannel(int32_t sourceIndex, Request request);
     bool StreamInUse(const cAudio_Sound* stream);
+    template <typename Match>
+    bool SyncGroupsHold(Match match);
     void FreeSyncGroup(int32_t index);
 
     std::unique_ptr<OggThreadSlot[]> m_slots;

@@ -35,7 +35,7 @@ void ReadAll(OggVorbis_File* file, OggDecodedSound& out)
             return;
         const long got = Ogg_Read(file, out.samples + out.size, capacity - out.size);
         if (got < 0)
-            g_pMainConsole->Output("ov_read error: %d\n", static_cast<int>(got));
+            g_pDebugConsole->Output("ov_read error: %d\n", static_cast<int>(got));
         if (got <= 0)
             return;
         out.size += static_cast<int32_t>(got);
@@ -48,21 +48,21 @@ bool Ogg_DecodeWhole(OggMemoryReader* reader, const char* name, OggDecodedSound&
     OggVorbis_File file;
     const int opened = Ogg_OpenMemory(&file, reader);
     if (opened != 0) {
-        g_pMainConsole->Output("Error %d opening ogg stream for %s\n", opened, name);
+        g_pDebugConsole->Output("Error %d opening ogg stream for %s\n", opened, name);
         return false;
     }
     const vorbis_info* info = ov_info(&file, -1);
     // Buffers are mono or stereo: more channels would not fit their frames.
     if (info == nullptr || info->channels > 2) {
-        g_pMainConsole->Output("Error %d opening ogg stream for %s\n", OV_EIMPL, name);
+        g_pDebugConsole->Output("Error %d opening ogg stream for %s\n", OV_EIMPL, name);
         ov_clear(&file);
         return false;
     }
     const int64_t frames = ov_pcm_total(&file, -1);
     const int64_t bytes = frames * Ogg_FrameBytes(info);
     if (frames < 0 || bytes > std::numeric_limits<int32_t>::max()) {
-        g_pMainConsole->Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n",
-                               static_cast<int32_t>(std::max<int64_t>(bytes, 0)), name);
+        g_pDebugConsole->Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n",
+                                static_cast<int32_t>(std::max<int64_t>(bytes, 0)), name);
         ov_clear(&file);
         return false;
     }
@@ -71,14 +71,14 @@ bool Ogg_DecodeWhole(OggMemoryReader* reader, const char* name, OggDecodedSound&
     out.rate = static_cast<int32_t>(info->rate);
     ReadAll(&file, out);
     if (out.size != out.expected)
-        g_pMainConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n", out.size, out.expected);
+        g_pDebugConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n", out.size, out.expected);
     ov_clear(&file);
     return true;
 }
 
 uint32_t DecompressOgg(cAudio_Sound* sound, const char* name)
 {
-    g_pMainConsole->Output("Decoding ogg %s ...\n", name);
+    g_pDebugConsole->Output("Decoding ogg %s ...\n", name);
     uint32_t entrySize = 0;
     std::memcpy(&entrySize, sound->audioData, 4);
     OggMemoryReader reader{sound->audioData + 4, entrySize, 0};

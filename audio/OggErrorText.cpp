@@ -25,7 +25,7 @@ void OggErrorText::Flush(Mutex* lock, int index)
     ScopedLock hold(lock);
     if (!flagged)
         return;
-    g_pMainConsole->Output("Error (thread index %d): %s", index, text);
+    g_pDebugConsole->Output("Error (thread index %d): %s", index, text);
     text[0] = '\0';
     flagged = false;
 }

@@ -101,7 +101,7 @@ bool OggSyncGroup::Start()
     m_currentHalf = 0;
     thread = new Thread;
     if (!Thread_Start(thread, GroupThread, this, "Ogg Sync Thread", kThreadPriorityBelowNormal)) {
-        g_pMainConsole->Output("Error %d creating ogg thread\n", static_cast<int>(thread->lastError));
+        g_pDebugConsole->Output("Error %d creating ogg thread\n", static_cast<int>(thread->lastError));
         return false;
     }
     started = true;
@@ -117,7 +117,7 @@ int32_t OggSyncGroup::AddTrack(cAudio_Sound* sound)
 {
     ScopedLock hold(lock);
     if (trackCount >= capacity) {
-        g_pMainConsole->Output("Warning: Audio sync groups cannot contain more than %d tracks.\n", capacity);
+        g_pDebugConsole->Output("Warning: Audio sync groups cannot contain more than %d tracks.\n", capacity);
         return -1;
     }
     SOggChannel& track = tracks[static_cast<size_t>(trackCount)];
@@ -150,9 +150,11 @@ void OggSyncGroup::Stop()
 void OggSyncGroup::MixTrack(int16_t* out, const int16_t* in, int32_t bytes, float g0, float g1)
 {
     const int32_t n = bytes / 2;
-    const float step = (g1 - g0) / static_cast<float>(std::max(n, 1));
+    // Scaled by i before the division, as the glide is defined: a step
+    // divided out first rounds differently and can lose one in the sum.
+    const float change = g1 - g0;
     for (int32_t i = 0; i < n; ++i) {
-        const float gain = g0 + step * static_cast<float>(i);
+        const float gain = g0 + change * static_cast<float>(i) / static_cast<float>(n);
         const auto sum = static_cast<int32_t>(gain * static_cast<float>(in[i]) + static_cast<float>(out[i]));
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum, -kSampleLimit, kSampleLimit));
     }
@@ -304,9 +306,8 @@ void OggSyncGroup::Refill(uint32_t buffer)
     m_currentHalf ^= 1;
 }
 
-void OggSyncGroup::Drain()
+void OggSyncGroup::Drain(bool wasPlaying)
 {
-    const bool wasPlaying = SourceInt(m_source, AL_SOURCE_STATE) == static_cast<int32_t>(AL_PLAYING);
     bool anyOpen = false;
     for (int32_t t = 0; t < m_tracksTaken; ++t)
         anyOpen = anyOpen || tracks[static_cast<size_t>(t)].IsOpen();
@@ -397,20 +398,9 @@ bool OggSyncGroup::Pass()
         current = state;
     }
     if (current == kPlaying)
-        Drain();
+        Drain(sourceState == static_cast<int32_t>(AL_PLAYING));
     else
         m_playedThisPeriod = false;
-    return false;
-}
-
-bool OggSyncGroup::HoldsSound(const cAudio_Sound* sound)
-{
-    ScopedLock hold(lock);
-    for (int32_t t = 0; t < trackCount; ++t) {
-        const SOggChannel& track = tracks[static_cast<size_t>(t)];
-        if (track.sound == sound || track.pendingSound == sound)
-            return true;
-    }
     return false;
 }
 

@@ -5,11 +5,11 @@
 
 #include "audio/OggErrorText.h"
 #include "audio/SOggChannel.h"
+#include "base/threads/Mutex.h"
 
 #include <cstdint>
 #include <memory>
 
-class Mutex;
 class cAudio_Sound;
 struct Thread;
 
@@ -48,8 +48,19 @@ public:
     // One pass of the group's thread; true when it should end.
     bool Pass();
     double TrackPosition();
-    // A track plays, or will play, the sound.
-    bool HoldsSound(const cAudio_Sound* sound);
+    // A track plays, or will play, a sound that match accepts.
+    template <typename Match>
+    bool HoldsSound(Match match)
+    {
+        ScopedLock hold(lock);
+        for (int32_t t = 0; t < trackCount; ++t) {
+            const SOggChannel& track = tracks[static_cast<size_t>(t)];
+            if ((track.sound != nullptr && match(track.sound)) ||
+                (track.pendingSound != nullptr && match(track.pendingSound)))
+                return true;
+        }
+        return false;
+    }
     // A value of the group's mixer source (its state, queued buffers,
     // sample offset); the mixer locks internally.
     int32_t SourceValue(uint32_t param) const;
@@ -79,7 +90,8 @@ public:
 
 private:
     void Begin();
-    void Drain();
+    // wasPlaying: the source's state as the pass began, before any command.
+    void Drain(bool wasPlaying);
     void Leave();
     int32_t FillTrack(SOggChannel& track);
     void FillAll(int32_t count);

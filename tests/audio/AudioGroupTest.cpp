@@ -63,12 +63,13 @@ protected:
 TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
 {
     Start(GroupGame());
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
     {
         ConsoleCapture debug(g_pDebugConsole);
         EXPECT_EQ(Play(kFirstMusic), -1);
         EXPECT_EQ(debug.Text(), "Error: Audio group for snd_m1 (1) is not loaded\n");
     }
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 1.0);
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 0.0);
     EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 0.0);
@@ -77,6 +78,7 @@ TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
     EXPECT_EQ(capture.Text(), "Audio group 1 -> Loading...\n"
                               "Decoding ogg snd_m2 ...\n"
                               "Audio group 1 -> Loaded\n");
+    EXPECT_EQ(output.Text(), "");
     const std::vector<PostedEvent> events = TakePostedEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].subtype, 72);
@@ -106,7 +108,8 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
     ASSERT_TRUE(TickUntilLoaded(1));
     const int32_t voice = Play(kFirstMusic);
     ASSERT_GE(voice, 400001);
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 1.0);
     Tick(16000);
     EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading);
@@ -114,8 +117,38 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
         Tick(16000);
     EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloaded);
     EXPECT_EQ(capture.Text(), "Audio group 1 -> Unloading...\nAudio group 1 -> Unloaded\n");
+    EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(1)}), 0.0);
     EXPECT_EQ(Play(kFirstMusic), -1);
+}
+
+// A sync group decodes its tracks straight from the group's file data, and
+// keeps them open while stopped: the unload completes only once no sync
+// group holds one of the group's sounds.
+TEST_F(AudioGroupTest, UnloadWaitsWhileASyncGroupHoldsItsSounds)
+{
+    Start(GroupGame());
+    Call("audio_group_load", {Num(1)});
+    ASSERT_TRUE(TickUntilLoaded(1));
+    const double sync = Real("audio_create_sync_group", {Num(1)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(sync), Num(kFirstMusic + 3)}), 0.0);
+    Call("audio_start_sync_group", {Num(sync)});
+    for (int i = 0; i < 200 && Real("audio_sync_group_is_playing", {Num(sync)}) == 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Real("audio_sync_group_is_playing", {Num(sync)}), 1.0);
+
+    EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 1.0);
+    for (int i = 0; i < 5; ++i)
+        Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading);
+    Call("audio_stop_sync_group", {Num(sync)});
+    for (int i = 0; i < 200 && Real("audio_sync_group_is_playing", {Num(sync)}) != 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloading) << "a stopped group's tracks stay open";
+    Call("audio_destroy_sync_group", {Num(sync)});
+    Tick(16000);
+    EXPECT_EQ(g_AudioGroups.Get(1)->state, AudioGroup::kUnloaded);
 }
 
 // Refused loads: group 0 and a group without sounds silently, a missing
@@ -123,7 +156,8 @@ TEST_F(AudioGroupTest, UnloadsOnceItsVoicesAreSilent)
 TEST_F(AudioGroupTest, RefusedLoadsAndTheirMessages)
 {
     Start(GroupGame());
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_group_load", {Num(0)}), 0.0);
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(0)}), 1.0);
     EXPECT_EQ(Real("audio_group_load_progress", {Num(0)}), 100.0);
@@ -132,6 +166,7 @@ TEST_F(AudioGroupTest, RefusedLoadsAndTheirMessages)
     EXPECT_EQ(Real("audio_group_load", {Num(3)}), 0.0);
     EXPECT_EQ(Real("audio_group_load", {Num(2)}), 0.0);
     EXPECT_EQ(capture.Text(), "Failed to load audiogroup3.dat\nFormat error loading audiogroup2.dat\n");
+    EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(Real("audio_group_is_loaded", {Num(2)}), 0.0);
     EXPECT_EQ(Real("audio_group_load_progress", {Num(3)}), 0.0);
     EXPECT_EQ(Play(kBadFileSound), -1);

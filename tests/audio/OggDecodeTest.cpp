@@ -20,7 +20,8 @@ struct Decoded
 
 Decoded Decode(const std::vector<uint8_t>& bytes)
 {
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     OggMemoryReader reader{bytes.data(), bytes.size(), 0};
     OggDecodedSound out;
     Decoded result;
@@ -29,6 +30,7 @@ Decoded Decode(const std::vector<uint8_t>& bytes)
     result.channels = out.channels;
     result.rate = out.rate;
     result.messages = capture.Text();
+    EXPECT_EQ(output.Text(), "");
     MemoryManager::Free(out.samples);
     return result;
 }

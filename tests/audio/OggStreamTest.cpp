@@ -147,11 +147,24 @@ TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
 {
     Start(OggGame());
     int32_t voice = -1;
+    int32_t second = -1;
     {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
         ThreadsCannotStart refuse;
         voice = Play(kShort, 1.0, false);
+        // The second voice's source is served by the next worker slot, whose
+        // thread cannot start either: each slot says so.
+        second = Play(kShort, 1.0, false);
+        EXPECT_EQ(debug.Text().rfind("Error ", 0), 0u) << debug.Text();
+        const std::string message = " creating ogg thread, swapping to main thread polling\n";
+        const size_t first = debug.Text().find(message);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(debug.Text().find(message, first + message.size()), std::string::npos) << debug.Text();
+        EXPECT_EQ(output.Text(), "");
     }
     ASSERT_GE(voice, 400001);
+    ASSERT_GE(second, 400001);
     ASSERT_TRUE(g_OggAudio.MainThreadPolling());
     bool playing = true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -160,10 +173,11 @@ TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
         for (int stage = 0; stage < 3; ++stage)
             Audio_PollOggOnMainThread();
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
-        playing = Real("audio_is_playing", {Num(voice)}) != 0.0;
+        playing = Real("audio_is_playing", {Num(voice)}) != 0.0 || Real("audio_is_playing", {Num(second)}) != 0.0;
     }
     EXPECT_FALSE(playing);
     EXPECT_FALSE(g_AudioVoices[0]->inUse);
+    EXPECT_FALSE(g_AudioVoices[1]->inUse);
 }
 
 // A seek on a paused streamed voice refills from the new position and
@@ -199,11 +213,13 @@ TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
     EXPECT_GE(Play(kFromFile, 1.0, false), 400001);
     EXPECT_GE(Play(kDecoded, 1.0, false), 400001);
     {
-        ConsoleCapture capture(g_pMainConsole);
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture capture(g_pDebugConsole);
         EXPECT_EQ(Play(kMissing), -1);
         EXPECT_NE(capture.Text().find("COggAudio::PlaySound- could not find audio file for sound absent.ogg\n"),
                   std::string::npos)
             << capture.Text();
+        EXPECT_EQ(output.Text(), "");
     }
     double position = 0.0;
     RunFrames(3.0, [&] {
@@ -211,6 +227,31 @@ TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
         return position < 0.2;
     });
     EXPECT_GE(position, 0.2);
+}
+
+// What goes wrong with a streamed file is told on the debug console: a
+// file missing when its length is asked for names the path looked at; one
+// gone by the time the worker opens it is reported by the next update,
+// after the worker slot's index, and the voice is released.
+TEST_F(OggStreamTest, StreamedFileFailuresAreReportedOnTheDebugConsole)
+{
+    Start(OggGame());
+    ConsoleCapture output(g_pMainConsole);
+    {
+        ConsoleCapture debug(g_pDebugConsole);
+        Call("audio_sound_length", {Num(kMissing)});
+        EXPECT_EQ(debug.Text(), "can't find file for absent.ogg at " + oggtest::GameFolder() + "absent.ogg\n");
+    }
+    ASSERT_NEAR(Real("audio_sound_length", {Num(kFromFile)}), 1.0, 1e-3);
+    const std::string path = g_AudioSounds[kFromFile]->resolvedPath;
+    std::filesystem::remove(path);
+    ConsoleCapture debug(g_pDebugConsole);
+    const int32_t voice = Play(kFromFile, 1.0, false);
+    ASSERT_GE(voice, 400001);
+    RunFrames(3.0, [&] { return g_AudioVoices[0]->inUse; });
+    EXPECT_FALSE(g_AudioVoices[0]->inUse);
+    EXPECT_EQ(debug.Text(), "Error (thread index 0): Could not open Ogg file " + path + "\n");
+    EXPECT_EQ(output.Text(), "");
 }
 
 // Stream ids: the next slot while a destroyed stream still has its record,
@@ -248,6 +289,14 @@ TEST(OggSyncMix, SumsClampAndGlide)
         {{32767, -32768, 16000}, {32767, -32768, 16000}, 1.0f, 1.0f, {32767, -32767, 32000}},
         {{1000, 1000, 1000, 1000}, {0, 0, 0, 0}, 1.0f, 0.0f, {1000, 750, 500, 250}},
         {{-2000, 2000}, {100, 100}, 0.5f, 0.5f, {-900, 1100}},
+        // The gain at sample i is i / 25 in single precision: 5 / 25 scales
+        // 30000 to 6000 where a step of 1 / 25 times 5 gives 5999, while
+        // 13 / 25 falls just short of 0.52.
+        {std::vector<int16_t>(25, 30000), std::vector<int16_t>(25, 0), 0.0f, 1.0f, {0,     1200,  2400,  3600,  4800,
+                                                                                    6000,  7200,  8400,  9600,  10800,
+                                                                                    12000, 13200, 14400, 15599, 16800,
+                                                                                    18000, 19200, 20400, 21600, 22800,
+                                                                                    24000, 25200, 26400, 27600, 28800}},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = c.out;
@@ -337,6 +386,45 @@ TEST_F(OggStreamTest, SyncGroupPositionReadsAreConsistentWhileTheMixerRuns)
     Call("audio_destroy_sync_group", {Num(group)});
 }
 
+// A resume starts a new playing period: the restart that follows it is not
+// a fail, so a source that then runs dry is the period's first fail.
+TEST_F(OggStreamTest, SyncGroupCountsASourceRunDryAfterAResumeAsAFail)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(1)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    Call("audio_start_sync_group", {Num(group)});
+    RunFrames(3.0, [&] { return Real("audio_sync_group_get_track_pos", {Num(group)}) < 0.1; });
+    Call("audio_pause_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
+    ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    Call("audio_resume_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) != 0.0; });
+    ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 0.0);
+
+    // Holding the group's lock keeps its thread from refilling until the
+    // mixer has played the source dry.
+    OggSyncGroup* g = g_OggAudio.SyncGroup(static_cast<int32_t>(group));
+    int32_t before = 0;
+    {
+        ScopedLock hold(g->lock);
+        before = g->underruns;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g->SourceValue(AL_SOURCE_STATE) != AL_STOPPED && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(g->SourceValue(AL_SOURCE_STATE), AL_STOPPED);
+    }
+    int32_t after = before;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (after == before && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ScopedLock hold(g->lock);
+        after = g->underruns;
+    }
+    EXPECT_EQ(after, before + 1);
+    Call("audio_destroy_sync_group", {Num(group)});
+}
+
 // The checks of adding a track: a 33rd track, an uncompressed sound and a
 // missing sound are refused with their messages; the debug switch replaces
 // the debug flags word.
@@ -346,13 +434,18 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     const double group = Real("audio_create_sync_group", {Num(1)});
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), i);
+    {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
+        EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
+        EXPECT_EQ(debug.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n");
+        EXPECT_EQ(output.Text(), "");
+    }
     ConsoleCapture capture(g_pMainConsole);
-    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
-    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n"
-                              "Error: cannot play uncompressed sounds in a sync group\n"
+    EXPECT_EQ(capture.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
                               "Error: no sound exists for soundid 77\n");
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
     Call("audio_destroy_sync_group", {Num(group)});
@@ -362,6 +455,15 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     EXPECT_EQ(g_DebugFlags, 32);
     Call("audio_sync_group_debug", {Num(-1)});
     EXPECT_EQ(g_DebugFlags, 0);
+
+    // A group whose thread cannot start is no group.
+    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture debug(g_pDebugConsole);
+    ThreadsCannotStart refuse;
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), -1.0);
+    EXPECT_EQ(debug.Text().rfind("Error ", 0), 0u) << debug.Text();
+    EXPECT_NE(debug.Text().find(" creating ogg thread\n"), std::string::npos) << debug.Text();
+    EXPECT_EQ(output.Text(), "");
 }
 
 namespace
