@@ -1,6 +1,8 @@
 // The session through its builtins over a writer-made game: the session
 // kinds, define calls after create, the confirmed frame, leaving and the
 // reset, and a sync test that catches a variable set from the wall clock.
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/CAnimCurve.h"
 #include "library/builtins/Builtins_Method.h"
 #include "net/rollback/RollbackDiff.h"
 #include "net/rollback/RollbackInput.h"
@@ -16,6 +18,7 @@
 #include "runtime/code/JS_Object.h"
 #include "world/rooms/Run_Room.h"
 #include "runner/run/Run_Step.h"
+#include "base/memory/CAllocation.h"
 #include "base/test/TestHooks.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
@@ -127,6 +130,22 @@ protected:
             return e.Message();
         }
         return {};
+    }
+
+    // The diff of the state before change against the state after it.
+    template <typename Change>
+    static std::string DiffAround(Change change)
+    {
+        std::vector<uint8_t> base;
+        std::vector<int32_t> ids;
+        EXPECT_TRUE(Rollback_GetListener()->SaveGameState(base, ids));
+        change();
+        std::vector<uint8_t> rollback;
+        EXPECT_TRUE(Rollback_GetListener()->SaveGameState(rollback, ids));
+        ConsoleCapture console(g_pMainConsole);
+        Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
+                           static_cast<int32_t>(rollback.size()));
+        return console.Text();
     }
 
     RunRoomAccess m_access{};
@@ -387,19 +406,101 @@ TEST_F(RollbackSessionTest, AStructSharedByTwoInstancesIsComparedOnce)
     stats->SetMemberReal("hp", 10, 7);
     clock->SetMemberValue("stats", &shared, 7);
     other->SetMemberValue("stats", &shared, 7);
-    std::vector<uint8_t> base;
-    std::vector<int32_t> ids;
-    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(base, ids));
-    stats->SetMemberReal("hp", 4, 7);
-    std::vector<uint8_t> rollback;
-    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(rollback, ids));
+    const std::string out = DiffAround([stats] { stats->SetMemberReal("hp", 4, 7); });
+    EXPECT_EQ(Count(out, " diff in "), 1u) << out;
+    EXPECT_NE(out.find("Instance 0 (o_clock) diff in varMap.stats.varMap.hp: 10.000000 4.000000\n"), std::string::npos)
+        << out;
+}
 
-    ConsoleCapture console(g_pMainConsole);
-    Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
-                       static_cast<int32_t>(rollback.size()));
-    EXPECT_EQ(Count(console.Text(), " diff in "), 1u) << console.Text();
-    EXPECT_NE(console.Text().find("Instance 0 (o_clock) diff in varMap.stats.varMap.hp: 10.000000 4.000000\n"),
-              std::string::npos)
-        << console.Text();
+// A method is compared by its function, a curve by its channels and a
+// channel by its points, each field on a line of its own.
+TEST_F(RollbackSessionTest, MethodsAndCurvesAreComparedFieldByField)
+{
+    int32_t first = -1;
+    int32_t second = -1;
+    ASSERT_TRUE(Function_Find("rollback_sync_on_frame", first));
+    ASSERT_TRUE(Function_Find("method_get_index", second)); // takes one argument too
+    struct Case
+    {
+        const char* what;
+        void (*change)(CInstance* clock, CAnimCurve* curve, int32_t otherFunction);
+        std::string line;
+    };
+    const std::string prefix = "Instance 0 (o_clock) diff in varMap.";
+    char methodValues[64];
+    std::snprintf(methodValues, sizeof methodValues, "%d.000000 %d.000000\n", first, second);
+    const Case cases[] = {
+        {"function",
+         [](CInstance* clock, CAnimCurve*, int32_t other) {
+             RValue method{};
+             Method_FromFunctionNumber(&method, other);
+             clock->SetMemberValue("act", &method, 7);
+         },
+         prefix + "act: " + methodValues},
+        {"from game data", [](CInstance*, CAnimCurve* curve, int32_t) { curve->fromGameData = true; },
+         prefix + "curve.fromGameData: 0 1\n"},
+        {"channel count",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             CAnimCurveChannel* kept = curve->channels[0];
+             curve->AllocateChannels(2);
+             curve->SetChannel(0, kept);
+             curve->SetChannel(1, new CAnimCurveChannel());
+         },
+         prefix + "curve.channelCount: 1 2\n"},
+        {"channel name",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             MemoryManager::Free(curve->channels[0]->name);
+             curve->channels[0]->name = MemoryManager_StrDup("x");
+         },
+         prefix + "curve.channels[0].name: y x\n"},
+        {"channel type", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->type = ANIMCURVE_BEZIER; },
+         prefix + "curve.channels[0].type: 0 2\n"},
+        {"iterations", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->iterations = 3; },
+         prefix + "curve.channels[0].iterations: 16 3\n"},
+        {"point count",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             CAnimCurveChannel* channel = curve->channels[0];
+             CCurvePoint* a = channel->points[0];
+             CCurvePoint* b = channel->points[1];
+             channel->AllocatePoints(3);
+             channel->SetPoint(0, a);
+             channel->SetPoint(1, b);
+             channel->SetPoint(2, new CCurvePoint());
+         },
+         prefix + "curve.channels[0].pointCount: 2 3\n"},
+        {"point value", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->points[1]->value = 2.5f; },
+         prefix + "curve.channels[0].points[1].value: 20.000000 2.500000\n"},
+        {"point handle",
+         [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->points[0]->inHandleY = std::nanf(""); },
+         prefix + "curve.channels[0].points[0].inHandleY: 0.000000 nan\n"},
+    };
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RValue method{};
+        Method_FromFunctionNumber(&method, first);
+        clock->SetMemberValue("act", &method, 7);
+        CAnimCurve* curve = AnimCurveManager::CreateCurve();
+        curve->AllocateChannels(1);
+        auto* channel = new CAnimCurveChannel();
+        channel->name = MemoryManager_StrDup("y");
+        channel->AllocatePoints(2);
+        for (int32_t p = 0; p < 2; ++p) {
+            auto* point = new CCurvePoint();
+            point->posx = static_cast<float>(p);
+            point->value = 10.0f * static_cast<float>(p + 1);
+            channel->SetPoint(p, point);
+        }
+        curve->SetChannel(0, channel);
+        RValue held{};
+        held.pObj = curve;
+        held.kind = VALUE_OBJECT;
+        clock->SetMemberValue("curve", &held, 7);
+        const std::string out = DiffAround([&] { test.change(clock, curve, second); });
+        EXPECT_EQ(Count(out, " diff in "), 1u) << out;
+        EXPECT_NE(out.find(test.line), std::string::npos) << out;
+        AnimCurveManager::FreeAll();
+    }
 }
 } // namespace
