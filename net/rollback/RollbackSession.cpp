@@ -535,6 +535,8 @@ void Rollback_StepOverride(RunStepContext* context)
         bool advance = true;
         if (!s.startEventFired) {
             FireStartEvent(true, s.lateJoin);
+            // A room the start event went to gets the players and the
+            // first frame once the frame has changed to it.
             advance = !RoomChangePending();
         }
         if (advance && s.playersNeedCreating) {
@@ -543,7 +545,7 @@ void Rollback_StepOverride(RunStepContext* context)
             if (!s.lateJoin)
                 CreatePlayerObjects();
         }
-        if (s.ended || s.backend == nullptr) {
+        if (!advance || s.ended || s.backend == nullptr) {
             // A script left the game during the start: the next step resets.
         } else if (s.localPlayer == -1) {
             Rollback_AdvanceFrame();

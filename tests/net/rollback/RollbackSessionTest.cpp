@@ -16,6 +16,7 @@
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/FunctionNumber.h"
 #include "runtime/code/JS_Object.h"
+#include "runtime/registry/Run_NewRoom.h"
 #include "world/rooms/Run_Room.h"
 #include "runner/run/Run_Step.h"
 #include "base/memory/CAllocation.h"
@@ -43,6 +44,7 @@ namespace
 enum CodeIndex : int32_t
 {
     CODE_CLOCK_STEP,
+    CODE_CLOCK_ROLLBACK_START,
     CODE_COUNT
 };
 
@@ -56,8 +58,17 @@ void ClockStep(ZqObjectBase* self, ZqObjectBase*)
     self->SetMemberReal("t", static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()), 7);
 }
 
+// The room the first rollback start event goes to; none when -1.
+int32_t s_startRoom = ROOM_CHANGE_NONE;
+void ClockRollbackStart(ZqObjectBase*, ZqObjectBase*)
+{
+    g_NewRoom = s_startRoom;
+    s_startRoom = ROOM_CHANGE_NONE;
+}
+
 CodeTableEntry s_codeTable[CODE_COUNT] = {
     {"tsl_o_clock_Step", reinterpret_cast<void*>(ClockStep), nullptr},
+    {"tsl_o_clock_Other_77", reinterpret_cast<void*>(ClockRollbackStart), nullptr},
 };
 
 int32_t s_draws = 0;
@@ -78,6 +89,7 @@ protected:
         clock.name = "o_clock";
         clock.managed = true;
         clock.Event(EVENT_STEP, EVENT_STEP_NORMAL, CODE_CLOCK_STEP);
+        clock.Event(EVENT_OTHER, EVENT_OTHER_ROLLBACK_START, CODE_CLOCK_ROLLBACK_START);
         ObjectDesc player;
         player.name = "o_player";
         player.managed = true;
@@ -103,11 +115,13 @@ protected:
         m_access.draw = CountDraw;
         TestHooks_SetRoomAccess(&m_access);
         s_draws = 0;
+        s_startRoom = ROOM_CHANGE_NONE;
     }
 
     void TearDown() override
     {
         Rollback_Reset();
+        g_NewRoom = ROOM_CHANGE_NONE;
         RollbackInput_Clear();
         Rollback_Settings() = RollbackSettings{};
         g_RollbackSessionState = RollbackSessionState{};
@@ -226,6 +240,27 @@ TEST_F(RollbackSessionTest, LeavingResetsOnTheNextStepWithoutDrawing)
     Run_Step();
     EXPECT_EQ(s_draws, 3);
     EXPECT_EQ(Count(console.Text(), "Resetting the game state\n"), 1u);
+}
+
+// A start event that changes the room holds the players and the first frame
+// back until the frame has changed rooms: they are made once, in that room.
+TEST_F(RollbackSessionTest, AStartEventThatChangesTheRoomHoldsTheFirstFrameBack)
+{
+    ConsoleCapture console(g_pMainConsole);
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    s_startRoom = 0;
+    Run_Step();
+    EXPECT_TRUE(Rollback_Session().running);
+    EXPECT_EQ(g_NewRoom, 0);
+    EXPECT_EQ(Rollback_Session().currentFrame, 0);
+    EXPECT_EQ(Count(console.Text(), "Creating player object for player 0.\n"), 0u) << console.Text();
+    // The frame carries the change out after the step.
+    g_NewRoom = ROOM_CHANGE_NONE;
+    Run_Step();
+    Run_Step();
+    EXPECT_EQ(Rollback_Session().currentFrame, 2);
+    EXPECT_EQ(Count(console.Text(), "Creating player object for player 0.\n"), 1u) << console.Text();
 }
 
 TEST_F(RollbackSessionTest, GetInputBeforeTheGameRunsIsAnError)
