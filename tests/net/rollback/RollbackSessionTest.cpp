@@ -263,6 +263,50 @@ TEST_F(RollbackSessionTest, AStartEventThatChangesTheRoomHoldsTheFirstFrameBack)
     EXPECT_EQ(Count(console.Text(), "Creating player object for player 0.\n"), 1u) << console.Text();
 }
 
+// What a network backend reports: the server's player information sets up
+// this peer (a start frame makes it a late join), and a joining player
+// gets a player object; scripts see both.
+TEST_F(RollbackSessionTest, PlayerInformationAndAJoiningPlayerTakeEffect)
+{
+    ConsoleCapture console(g_pMainConsole);
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    SessionEvent info;
+    info.code = SESSION_PLAYER_INFO;
+    info.first = 1;
+    info.second = 3;
+    info.payload.third = 40;
+    Rollback_GetListener()->OnEvent(info);
+    const RollbackSession& s = Rollback_Session();
+    EXPECT_NE(console.Text().find("Server says you are player 1 of total 3 players.\n"), std::string::npos);
+    EXPECT_EQ(s.localPlayer, 1);
+    EXPECT_EQ(s.playerCount, 3);
+    EXPECT_EQ(s.currentFrame, 40);
+    EXPECT_TRUE(s.lateJoin);
+    EXPECT_TRUE(s.connected);
+    EXPECT_EQ(RollbackInput_PlayerCount(), 3);
+    EXPECT_EQ(s.eventId, SESSION_PLAYER_INFO);
+    ASSERT_EQ(RValue_GetKind(&s.eventParam), VALUE_OBJECT);
+    EXPECT_EQ(s.eventParam.pObj->FindMemberByName("num_players")->real, 3.0);
+
+    SessionEvent joined;
+    joined.code = SESSION_PLAYER_JOINED;
+    joined.first = 2;
+    Rollback_GetListener()->OnEvent(joined);
+    EXPECT_NE(console.Text().find("Player 2 joined the game.\nCreating player object for player 2.\n"),
+              std::string::npos)
+        << console.Text();
+    ASSERT_EQ(s.players.count(2), 1u);
+    CInstance* player = Instance_FindById(s.players.at(2));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->FindMemberByName("player_id")->real, 2.0);
+    EXPECT_EQ(s.eventId, SESSION_PLAYER_JOINED);
+
+    info.payload.third = -1;
+    Rollback_GetListener()->OnEvent(info);
+    EXPECT_EQ(s.currentFrame, 0);
+}
+
 TEST_F(RollbackSessionTest, GetInputBeforeTheGameRunsIsAnError)
 {
     EXPECT_EQ(ErrorOf("rollback_get_input", {Num(0)}),
