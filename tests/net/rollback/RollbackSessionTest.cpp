@@ -16,6 +16,7 @@
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/FunctionNumber.h"
 #include "runtime/code/JS_Object.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/registry/Run_NewRoom.h"
 #include "world/rooms/Run_Room.h"
 #include "runner/run/Run_Step.h"
@@ -160,6 +161,24 @@ protected:
         Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
                            static_cast<int32_t>(rollback.size()));
         return console.Text();
+    }
+
+    // The room's clock instance, made persistent: its references are checked.
+    static CInstance* PersistentClock()
+    {
+        CInstance* clock = Instance_FindById(100001);
+        if (clock != nullptr)
+            clock->m_instanceFlags |= INSTANCE_PERSISTENT;
+        return clock;
+    }
+
+    // A reference to an instance that no room holds.
+    static RValue OutsideReference()
+    {
+        RValue reference{};
+        reference.v64 = 100009;
+        reference.kind = VALUE_REF;
+        return reference;
     }
 
     RunRoomAccess m_access{};
@@ -434,18 +453,42 @@ TEST_F(RollbackSessionTest, AMethodComesBackWithItsFunctionAndBoundSelf)
 // state cannot hold is warned about.
 TEST_F(RollbackSessionTest, ReferencesOutsideTheManagedInstancesAreWarnedAbout)
 {
-    CInstance* clock = Instance_FindById(100001);
+    CInstance* clock = PersistentClock();
     ASSERT_NE(clock, nullptr);
-    clock->m_instanceFlags |= INSTANCE_PERSISTENT;
-    RValue reference{};
-    reference.v64 = 100009;
-    reference.kind = VALUE_REF;
+    const RValue reference = OutsideReference();
     clock->SetMemberValue("target", &reference, 7);
     ConsoleCapture console(g_pMainConsole);
     Rollback_CheckManagedReferences();
     EXPECT_EQ(console.Text(), "Warning! Object referenced in variable 'target' does not exist in the current room. "
                               "Likely caused by creating the object in a different room. This reference will be "
                               "replaced with 'undefined' in Rollback state.\n");
+}
+
+// Every such reference is warned about: an array's elements under the
+// array's name, a struct's members under their own.
+TEST_F(RollbackSessionTest, EachReferenceOutsideIsWarnedAboutUnderItsVariable)
+{
+    CInstance* clock = PersistentClock();
+    ASSERT_NE(clock, nullptr);
+    const RValue reference = OutsideReference();
+    RValue squad{};
+    RefDynamicArrayOfRValue* array = Array_New();
+    squad.pArray = array;
+    squad.kind = VALUE_ARRAY;
+    array->Push(&reference);
+    array->Push(&reference);
+    clock->SetMemberValue("squad", &squad, 7);
+    RValue pack{};
+    ZqObjectBase* members = JS_NewPlainStruct(&pack);
+    members->SetMemberValue("leader", &reference, 7);
+    clock->SetMemberValue("pack", &pack, 7);
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_CheckManagedReferences();
+    EXPECT_EQ(Count(console.Text(), "Warning! Object referenced in variable 'squad' does not exist"), 2u)
+        << console.Text();
+    EXPECT_EQ(Count(console.Text(), "Warning! Object referenced in variable 'leader' does not exist"), 1u)
+        << console.Text();
+    EXPECT_EQ(Count(console.Text(), "Warning!"), 3u) << console.Text();
 }
 
 TEST_F(RollbackSessionTest, IdenticalStatesDiffToTheHeaderPositionAndFooter)
