@@ -31,13 +31,11 @@
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/objects/CInstance.h"
 #include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <sys/random.h>
-#include <thread>
 
 DebugState g_DebugState;
 
@@ -52,13 +50,19 @@ constexpr size_t kBreakpointBytes = 12;
 // Breakpoint conditions stay alive while their table entries point at them.
 std::vector<std::unique_ptr<std::vector<uint8_t>>> g_Conditions;
 
-struct DebuggerThread
+// Serves the link while a modal dialog blocks the main thread.
+std::unique_ptr<Thread> g_Thread;
+
+int64_t ServeWhileBlocked(Thread* thread)
 {
-    std::thread thread;
-    std::mutex termMutex; // "TermMutex": guards the stop flag
-    bool stop = false;
-};
-std::unique_ptr<DebuggerThread> g_Thread;
+    for (;;) {
+        if (g_DebugState.debugServer != nullptr)
+            g_DebugState.debugServer->Process();
+        if (thread->StopRequested())
+            return 0;
+        Thread_Sleep(16);
+    }
+}
 
 std::string NewToken()
 {
@@ -410,24 +414,14 @@ void Debug_Announce(int64_t now)
 
 void Debug_StartThread()
 {
-    if (g_DebugState.debugServer == nullptr || g_Thread != nullptr)
+    if (g_DebugState.debugServer == nullptr)
         return;
     Profiler::SetPaused(true);
-    g_Thread = std::make_unique<DebuggerThread>();
-    DebuggerThread* record = g_Thread.get();
-    record->thread = std::thread([record] {
-        for (;;)
-        {
-            if (g_DebugState.debugServer != nullptr)
-                g_DebugState.debugServer->Process();
-            {
-                std::lock_guard<std::mutex> lock(record->termMutex);
-                if (record->stop)
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-    });
+    if (g_Thread != nullptr)
+        return;
+    g_Thread = std::make_unique<Thread>();
+    if (!Thread_Start(g_Thread.get(), ServeWhileBlocked, nullptr, "Debugger Thread", kThreadPriorityNormal))
+        g_Thread.reset();
 }
 
 void Debug_StopThread()
@@ -435,10 +429,7 @@ void Debug_StopThread()
     if (g_Thread == nullptr)
         return;
     Profiler::SetPaused(false);
-    {
-        std::lock_guard<std::mutex> lock(g_Thread->termMutex);
-        g_Thread->stop = true;
-    }
-    g_Thread->thread.join();
+    g_Thread->RequestStop();
+    Thread_Join(g_Thread.get());
     g_Thread.reset();
 }

@@ -1,11 +1,14 @@
 #include "net/rollback/RollbackDiff.h"
 
+#include "animation/curves/CAnimCurve.h"
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/support/Random.h"
+#include "library/builtins/Builtins_Method.h"
 #include "net/rollback/RollbackInput.h"
 #include "net/rollback/RollbackState.h"
 #include "runtime/buffers/SaveReader.h"
+#include "runtime/code/CScriptRef.h"
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "world/objects/ObjectTable.h"
@@ -141,11 +144,22 @@ private:
             float fy = 0;
             std::memcpy(&fx, &x, 4);
             std::memcpy(&fy, &y, 4);
-            if (fx != fy || std::isnan(fx) || std::isnan(fy))
-                Line(field.name, "%f %f\n", static_cast<double>(fx), static_cast<double>(fy));
+            Float(field.name, fx, fy);
             return;
         }
         }
+    }
+
+    void Float(const char* what, float x, float y)
+    {
+        if (x != y || std::isnan(x) || std::isnan(y))
+            Line(what, "%f %f\n", static_cast<double>(x), static_cast<double>(y));
+    }
+
+    void Int(const char* what, int32_t x, int32_t y)
+    {
+        if (x != y)
+            Line(what, "%d %d\n", x, y);
     }
 
     void Line(const char* what, const char* format, ...) __attribute__((format(printf, 3, 4)))
@@ -263,10 +277,7 @@ private:
         case VALUE_UNDEFINED:
         case VALUE_NULL:
             return;
-        case VALUE_INT32:
-            if (a->v32 != b->v32)
-                Line(c.c_str(), "%d %d\n", a->v32, b->v32);
-            return;
+        case VALUE_INT32: Int(c.c_str(), a->v32, b->v32); return;
         case VALUE_BOOL:
             if (a->real != b->real)
                 Line(c.c_str(), "%d %d\n", static_cast<int>(a->real), static_cast<int>(b->real));
@@ -310,6 +321,7 @@ private:
                   static_cast<unsigned>(a->m_objectKind), static_cast<unsigned>(b->m_objectKind));
             return;
         }
+        Body(a, b, c);
         if ((a->m_pMembers == nullptr) != (b->m_pMembers == nullptr)) {
             Print("Instance %d (%s) diff in %s obj varmaps: 0x%x 0x%x\n", m_index, m_name, c.c_str(),
                   a->m_pMembers != nullptr, b->m_pMembers != nullptr);
@@ -317,6 +329,71 @@ private:
         }
         if (a->m_pMembers != nullptr)
             Entries(Sorted(a), Sorted(b), c + ".varMap");
+    }
+
+    // What an object holds beside its members: a method's function, a
+    // curve's channels, a channel's points, a point's coordinates.
+    void Body(ZqObjectBase* a, ZqObjectBase* b, const std::string& c)
+    {
+        switch (a->m_objectKind) {
+        case OBJECT_KIND_SCRIPTREF: {
+            RValue x{};
+            RValue y{};
+            RValue_FromInt(&x, Method_GetIndex(static_cast<const CScriptRef*>(a)));
+            RValue_FromInt(&y, Method_GetIndex(static_cast<const CScriptRef*>(b)));
+            Value(&x, &y, c);
+            return;
+        }
+        case OBJECT_KIND_ANIMCURVE:
+            Curve(*static_cast<const CAnimCurve*>(a), *static_cast<const CAnimCurve*>(b), c);
+            return;
+        case OBJECT_KIND_ANIMCURVE_CHANNEL:
+            Channel(*static_cast<const CAnimCurveChannel*>(a), *static_cast<const CAnimCurveChannel*>(b), c);
+            return;
+        case OBJECT_KIND_ANIMCURVE_POINT:
+            Point(*static_cast<const CCurvePoint*>(a), *static_cast<const CCurvePoint*>(b), c);
+            return;
+        default: return;
+        }
+    }
+
+    void Curve(const CAnimCurve& a, const CAnimCurve& b, const std::string& c)
+    {
+        Int((c + ".channelCount").c_str(), a.channelCount, b.channelCount);
+        Int((c + ".fromGameData").c_str(), a.fromGameData, b.fromGameData);
+        Elements(a.channels, b.channels, std::min(a.channelCount, b.channelCount), c + ".channels", &Differ::Channel);
+    }
+
+    // The first count elements of two lists, pairwise, under c[i].
+    template <typename T>
+    void Elements(T* const* a, T* const* b, int32_t count, const std::string& c,
+                  void (Differ::*compare)(const T&, const T&, const std::string&))
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (a[i] != nullptr && b[i] != nullptr)
+                (this->*compare)(*a[i], *b[i], c + "[" + std::to_string(i) + "]");
+    }
+
+    void Channel(const CAnimCurveChannel& a, const CAnimCurveChannel& b, const std::string& c)
+    {
+        const char* na = a.name != nullptr ? a.name : "";
+        const char* nb = b.name != nullptr ? b.name : "";
+        if (std::strcmp(na, nb) != 0)
+            Line((c + ".name").c_str(), "%s %s\n", na, nb);
+        Int((c + ".type").c_str(), a.type, b.type);
+        Int((c + ".iterations").c_str(), a.iterations, b.iterations);
+        Int((c + ".pointCount").c_str(), a.pointCount, b.pointCount);
+        Elements(a.points, b.points, std::min(a.pointCount, b.pointCount), c + ".points", &Differ::Point);
+    }
+
+    void Point(const CCurvePoint& a, const CCurvePoint& b, const std::string& c)
+    {
+        Float((c + ".posx").c_str(), a.posx, b.posx);
+        Float((c + ".value").c_str(), a.value, b.value);
+        Float((c + ".inHandleX").c_str(), a.inHandleX, b.inHandleX);
+        Float((c + ".inHandleY").c_str(), a.inHandleY, b.inHandleY);
+        Float((c + ".outHandleX").c_str(), a.outHandleX, b.outHandleX);
+        Float((c + ".outHandleY").c_str(), a.outHandleY, b.outHandleY);
     }
 
     int32_t m_index = 0;

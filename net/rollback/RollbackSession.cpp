@@ -194,19 +194,26 @@ void CreatePlayerObject(CLayer* layer, int32_t index)
     instance->m_instanceFlags |= INSTANCE_CREATED;
 }
 
-void CreatePlayerObjects()
+// The layer that player objects go on; null after the error.
+CLayer* PlayerLayer()
 {
-    RollbackSession& s = Rollback_Session();
-    Say("Creating %d player objects in room.\n", static_cast<int>(s.players.size()));
     const std::string& name = Rollback_Settings().playerLayer;
     CLayer* layer = Run_CurrentRoom != nullptr
                         ? Layer_FindByName(Run_CurrentRoom, name.empty() ? kDefaultPlayerLayer : name.c_str())
                         : nullptr;
-    if (layer == nullptr) {
+    if (layer == nullptr)
         ReportError("Could not get the layer to create players. You should pass layer name to the "
                     "rollback_define_player function or create Instances layer.");
+    return layer;
+}
+
+void CreatePlayerObjects()
+{
+    RollbackSession& s = Rollback_Session();
+    Say("Creating %d player objects in room.\n", static_cast<int>(s.players.size()));
+    CLayer* layer = PlayerLayer();
+    if (layer == nullptr)
         return;
-    }
     // Indices first: a player's Create event may change the map.
     std::vector<int32_t> indices;
     for (const auto& [index, id] : s.players)
@@ -304,6 +311,29 @@ void GameRunning()
         instance->m_imageIndex = 0.0f;
 }
 
+// The server names this peer's player and the session's size (event 1009).
+void PlayerInfoReceived(const SessionEvent& e)
+{
+    RollbackSession& s = Rollback_Session();
+    const RollbackSettings& settings = Rollback_Settings();
+    Say("Server says you are player %d of total %d players.\n", e.first, e.second);
+    Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
+    const int32_t startFrame = e.payload.third;
+    s.currentFrame = startFrame >= 0 ? startFrame : 0;
+    if (startFrame >= 0)
+        s.lateJoin = true;
+    s.localPlayer = e.first;
+    s.playerCount = e.second;
+    s.connected = true;
+    if (s.backend != nullptr) {
+        s.backend->SetFrameDelay(settings.frameDelay);
+        s.backend->SetExtraLatency(settings.extraLatency);
+        if (settings.usePlayerPrefs && settings.defaultPrefs.valid != 0)
+            s.backend->SetLocalPrefs(settings.defaultPrefs.data, settings.defaultPrefs.size);
+    }
+    RollbackInput_AllocatePlayers(s.playerCount);
+}
+
 void SetStatus(int32_t player, const char* status)
 {
     auto found = Rollback_Session().info.find(player);
@@ -376,6 +406,10 @@ bool Effects(const SessionEvent& e, ZqObjectBase*& param)
         Say("Game is full!\n");
         keys({});
         return true;
+    case SESSION_PLAYER_INFO:
+        PlayerInfoReceived(e);
+        keys({{"player_id", e.first}, {"num_players", e.second}});
+        return true;
     case SESSION_CLIENT_UNSUPPORTED:
         Say("Client version unsupported\n");
         keys({});
@@ -419,6 +453,12 @@ bool Effects(const SessionEvent& e, ZqObjectBase*& param)
     }
     case SESSION_LATENCY_TOO_HIGH:
         Say("Latency too high, not allowed to join game.\n");
+        keys({});
+        return true;
+    case SESSION_PLAYER_JOINED:
+        Say("Player %d joined the game.\n", e.first);
+        if (CLayer* layer = PlayerLayer())
+            CreatePlayerObject(layer, e.first);
         keys({});
         return true;
     default:
@@ -535,6 +575,8 @@ void Rollback_StepOverride(RunStepContext* context)
         bool advance = true;
         if (!s.startEventFired) {
             FireStartEvent(true, s.lateJoin);
+            // A room the start event went to gets the players and the
+            // first frame once the frame has changed to it.
             advance = !RoomChangePending();
         }
         if (advance && s.playersNeedCreating) {
@@ -543,7 +585,7 @@ void Rollback_StepOverride(RunStepContext* context)
             if (!s.lateJoin)
                 CreatePlayerObjects();
         }
-        if (s.ended || s.backend == nullptr) {
+        if (!advance || s.ended || s.backend == nullptr) {
             // A script left the game during the start: the next step resets.
         } else if (s.localPlayer == -1) {
             Rollback_AdvanceFrame();

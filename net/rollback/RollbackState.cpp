@@ -1068,43 +1068,48 @@ void DestroyUnsaved(const std::vector<int32_t>& ids)
         Instance_DestroyById(nullptr, nullptr, id, false, true);
 }
 
-bool ValueRefersOutside(const RValue* v, const std::unordered_set<int32_t>& managed,
+void WarnOutsideMembers(ZqObjectBase* object, const std::unordered_set<int32_t>& managed,
                         std::unordered_set<const void*>& visited, int32_t depth);
 
-bool MembersReferOutside(ZqObjectBase* object, const std::unordered_set<int32_t>& managed,
-                         std::unordered_set<const void*>& visited, int32_t depth)
-{
-    bool outside = false;
-    if (object->m_pMembers != nullptr)
-        object->m_pMembers->ForEach([&](MemberMap::Element& e) {
-            outside = ValueRefersOutside(e.value, managed, visited, depth + 1) || outside;
-        });
-    return outside;
-}
-
-bool ValueRefersOutside(const RValue* v, const std::unordered_set<int32_t>& managed,
-                        std::unordered_set<const void*>& visited, int32_t depth)
+// Warns about each reference to an instance outside the managed set, under
+// the name of the variable that holds it (an array's elements under the
+// array's name).
+void WarnOutside(const RValue* v, const char* name, const std::unordered_set<int32_t>& managed,
+                 std::unordered_set<const void*>& visited, int32_t depth)
 {
     if (Nesting_TooDeep(depth))
-        return false;
+        return;
     switch (RValue_GetKind(v)) {
     case VALUE_REF:
-        return managed.count(static_cast<int32_t>(v->v64)) == 0;
-    case VALUE_ARRAY: {
+        if (managed.count(static_cast<int32_t>(v->v64)) == 0)
+            g_pMainConsole->Output(
+                "Warning! Object referenced in variable '%s' does not exist in the current room. Likely caused "
+                "by creating the object in a different room. This reference will be replaced with 'undefined' "
+                "in Rollback state.\n",
+                name);
+        return;
+    case VALUE_ARRAY:
         if (v->pArray == nullptr || !visited.insert(v->pArray).second)
-            return false;
-        bool outside = false;
+            return;
         for (int32_t i = 0; i < v->pArray->Length(); ++i)
-            outside = ValueRefersOutside(v->pArray->ElementAt(i), managed, visited, depth + 1) || outside;
-        return outside;
-    }
+            WarnOutside(v->pArray->ElementAt(i), name, managed, visited, depth + 1);
+        return;
     case VALUE_OBJECT:
         if (v->pObj == nullptr || v->pObj->m_objectKind == OBJECT_KIND_INSTANCE || !visited.insert(v->pObj).second)
-            return false;
-        return MembersReferOutside(v->pObj, managed, visited, depth);
-    default:
-        return false;
+            return;
+        WarnOutsideMembers(v->pObj, managed, visited, depth + 1);
+        return;
+    default: return;
     }
+}
+
+void WarnOutsideMembers(ZqObjectBase* object, const std::unordered_set<int32_t>& managed,
+                        std::unordered_set<const void*>& visited, int32_t depth)
+{
+    if (object->m_pMembers != nullptr)
+        object->m_pMembers->ForEach([&](MemberMap::Element& e) {
+            WarnOutside(e.value, Code_Variable_GetName(0, e.key), managed, visited, depth);
+        });
 }
 } // namespace
 
@@ -1248,13 +1253,6 @@ void Rollback_CheckManagedReferences()
         if ((instance->m_instanceFlags & INSTANCE_PERSISTENT) == 0 || instance->m_pMembers == nullptr)
             continue;
         visited.insert(instance);
-        instance->m_pMembers->ForEach([&](MemberMap::Element& e) {
-            if (ValueRefersOutside(e.value, managed, visited, 0))
-                g_pMainConsole->Output(
-                    "Warning! Object referenced in variable '%s' does not exist in the current room. Likely caused "
-                    "by creating the object in a different room. This reference will be replaced with 'undefined' "
-                    "in Rollback state.\n",
-                    Code_Variable_GetName(0, e.key));
-        });
+        WarnOutsideMembers(instance, managed, visited, 0);
     }
 }

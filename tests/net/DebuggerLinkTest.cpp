@@ -34,6 +34,8 @@
 #include "runtime/debug/Debug_PauseState.h"
 
 #include <arpa/inet.h>
+#include <filesystem>
+#include <fstream>
 #include <ifaddrs.h>
 #include <map>
 #include <set>
@@ -656,6 +658,28 @@ TEST_F(DebuggerLink, TheDebuggerThreadServesTheLinkWhileTheMainThreadWaits)
         }
     }
     EXPECT_EQ(received[connection], U32(kDebuggerMagic) + U32(16) + U32(15) + U32(0xFFFFFFFF));
+}
+
+// The threads of this process by the names they carry.
+std::multiset<std::string> ThreadNames()
+{
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(DebuggerLink, TheDebuggerThreadCarriesItsNameUntilItStops)
+{
+    {
+        const DebugThreadScope dialog;
+        EXPECT_EQ(ThreadNames().count("Debugger Thread"), 1u);
+    }
+    EXPECT_EQ(ThreadNames().count("Debugger Thread"), 0u);
 }
 
 TEST_F(DebuggerLink, StepWithoutRunningCodeBreaksAtTheFirstLine)

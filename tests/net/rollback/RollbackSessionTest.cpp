@@ -1,6 +1,8 @@
 // The session through its builtins over a writer-made game: the session
 // kinds, define calls after create, the confirmed frame, leaving and the
 // reset, and a sync test that catches a variable set from the wall clock.
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/CAnimCurve.h"
 #include "library/builtins/Builtins_Method.h"
 #include "net/rollback/RollbackDiff.h"
 #include "net/rollback/RollbackInput.h"
@@ -14,8 +16,11 @@
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/FunctionNumber.h"
 #include "runtime/code/JS_Object.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/registry/Run_NewRoom.h"
 #include "world/rooms/Run_Room.h"
 #include "runner/run/Run_Step.h"
+#include "base/memory/CAllocation.h"
 #include "base/test/TestHooks.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
@@ -40,6 +45,7 @@ namespace
 enum CodeIndex : int32_t
 {
     CODE_CLOCK_STEP,
+    CODE_CLOCK_ROLLBACK_START,
     CODE_COUNT
 };
 
@@ -53,8 +59,17 @@ void ClockStep(ZqObjectBase* self, ZqObjectBase*)
     self->SetMemberReal("t", static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()), 7);
 }
 
+// The room the first rollback start event goes to; none when -1.
+int32_t s_startRoom = ROOM_CHANGE_NONE;
+void ClockRollbackStart(ZqObjectBase*, ZqObjectBase*)
+{
+    g_NewRoom = s_startRoom;
+    s_startRoom = ROOM_CHANGE_NONE;
+}
+
 CodeTableEntry s_codeTable[CODE_COUNT] = {
     {"tsl_o_clock_Step", reinterpret_cast<void*>(ClockStep), nullptr},
+    {"tsl_o_clock_Other_77", reinterpret_cast<void*>(ClockRollbackStart), nullptr},
 };
 
 int32_t s_draws = 0;
@@ -75,6 +90,7 @@ protected:
         clock.name = "o_clock";
         clock.managed = true;
         clock.Event(EVENT_STEP, EVENT_STEP_NORMAL, CODE_CLOCK_STEP);
+        clock.Event(EVENT_OTHER, EVENT_OTHER_ROLLBACK_START, CODE_CLOCK_ROLLBACK_START);
         ObjectDesc player;
         player.name = "o_player";
         player.managed = true;
@@ -100,11 +116,13 @@ protected:
         m_access.draw = CountDraw;
         TestHooks_SetRoomAccess(&m_access);
         s_draws = 0;
+        s_startRoom = ROOM_CHANGE_NONE;
     }
 
     void TearDown() override
     {
         Rollback_Reset();
+        g_NewRoom = ROOM_CHANGE_NONE;
         RollbackInput_Clear();
         Rollback_Settings() = RollbackSettings{};
         g_RollbackSessionState = RollbackSessionState{};
@@ -127,6 +145,40 @@ protected:
             return e.Message();
         }
         return {};
+    }
+
+    // The diff of the state before change against the state after it.
+    template <typename Change>
+    static std::string DiffAround(Change change)
+    {
+        std::vector<uint8_t> base;
+        std::vector<int32_t> ids;
+        EXPECT_TRUE(Rollback_GetListener()->SaveGameState(base, ids));
+        change();
+        std::vector<uint8_t> rollback;
+        EXPECT_TRUE(Rollback_GetListener()->SaveGameState(rollback, ids));
+        ConsoleCapture console(g_pMainConsole);
+        Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
+                           static_cast<int32_t>(rollback.size()));
+        return console.Text();
+    }
+
+    // The room's clock instance, made persistent: its references are checked.
+    static CInstance* PersistentClock()
+    {
+        CInstance* clock = Instance_FindById(100001);
+        if (clock != nullptr)
+            clock->m_instanceFlags |= INSTANCE_PERSISTENT;
+        return clock;
+    }
+
+    // A reference to an instance that no room holds.
+    static RValue OutsideReference()
+    {
+        RValue reference{};
+        reference.v64 = 100009;
+        reference.kind = VALUE_REF;
+        return reference;
     }
 
     RunRoomAccess m_access{};
@@ -207,6 +259,71 @@ TEST_F(RollbackSessionTest, LeavingResetsOnTheNextStepWithoutDrawing)
     Run_Step();
     EXPECT_EQ(s_draws, 3);
     EXPECT_EQ(Count(console.Text(), "Resetting the game state\n"), 1u);
+}
+
+// A start event that changes the room holds the players and the first frame
+// back until the frame has changed rooms: they are made once, in that room.
+TEST_F(RollbackSessionTest, AStartEventThatChangesTheRoomHoldsTheFirstFrameBack)
+{
+    ConsoleCapture console(g_pMainConsole);
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    s_startRoom = 0;
+    Run_Step();
+    EXPECT_TRUE(Rollback_Session().running);
+    EXPECT_EQ(g_NewRoom, 0);
+    EXPECT_EQ(Rollback_Session().currentFrame, 0);
+    EXPECT_EQ(Count(console.Text(), "Creating player object for player 0.\n"), 0u) << console.Text();
+    // The frame carries the change out after the step.
+    g_NewRoom = ROOM_CHANGE_NONE;
+    Run_Step();
+    Run_Step();
+    EXPECT_EQ(Rollback_Session().currentFrame, 2);
+    EXPECT_EQ(Count(console.Text(), "Creating player object for player 0.\n"), 1u) << console.Text();
+}
+
+// What a network backend reports: the server's player information sets up
+// this peer (a start frame makes it a late join), and a joining player
+// gets a player object; scripts see both.
+TEST_F(RollbackSessionTest, PlayerInformationAndAJoiningPlayerTakeEffect)
+{
+    ConsoleCapture console(g_pMainConsole);
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    SessionEvent info;
+    info.code = SESSION_PLAYER_INFO;
+    info.first = 1;
+    info.second = 3;
+    info.payload.third = 40;
+    Rollback_GetListener()->OnEvent(info);
+    const RollbackSession& s = Rollback_Session();
+    EXPECT_NE(console.Text().find("Server says you are player 1 of total 3 players.\n"), std::string::npos);
+    EXPECT_EQ(s.localPlayer, 1);
+    EXPECT_EQ(s.playerCount, 3);
+    EXPECT_EQ(s.currentFrame, 40);
+    EXPECT_TRUE(s.lateJoin);
+    EXPECT_TRUE(s.connected);
+    EXPECT_EQ(RollbackInput_PlayerCount(), 3);
+    EXPECT_EQ(s.eventId, SESSION_PLAYER_INFO);
+    ASSERT_EQ(RValue_GetKind(&s.eventParam), VALUE_OBJECT);
+    EXPECT_EQ(s.eventParam.pObj->FindMemberByName("num_players")->real, 3.0);
+
+    SessionEvent joined;
+    joined.code = SESSION_PLAYER_JOINED;
+    joined.first = 2;
+    Rollback_GetListener()->OnEvent(joined);
+    EXPECT_NE(console.Text().find("Player 2 joined the game.\nCreating player object for player 2.\n"),
+              std::string::npos)
+        << console.Text();
+    ASSERT_EQ(s.players.count(2), 1u);
+    CInstance* player = Instance_FindById(s.players.at(2));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->FindMemberByName("player_id")->real, 2.0);
+    EXPECT_EQ(s.eventId, SESSION_PLAYER_JOINED);
+
+    info.payload.third = -1;
+    Rollback_GetListener()->OnEvent(info);
+    EXPECT_EQ(s.currentFrame, 0);
 }
 
 TEST_F(RollbackSessionTest, GetInputBeforeTheGameRunsIsAnError)
@@ -336,18 +453,42 @@ TEST_F(RollbackSessionTest, AMethodComesBackWithItsFunctionAndBoundSelf)
 // state cannot hold is warned about.
 TEST_F(RollbackSessionTest, ReferencesOutsideTheManagedInstancesAreWarnedAbout)
 {
-    CInstance* clock = Instance_FindById(100001);
+    CInstance* clock = PersistentClock();
     ASSERT_NE(clock, nullptr);
-    clock->m_instanceFlags |= INSTANCE_PERSISTENT;
-    RValue reference{};
-    reference.v64 = 100009;
-    reference.kind = VALUE_REF;
+    const RValue reference = OutsideReference();
     clock->SetMemberValue("target", &reference, 7);
     ConsoleCapture console(g_pMainConsole);
     Rollback_CheckManagedReferences();
     EXPECT_EQ(console.Text(), "Warning! Object referenced in variable 'target' does not exist in the current room. "
                               "Likely caused by creating the object in a different room. This reference will be "
                               "replaced with 'undefined' in Rollback state.\n");
+}
+
+// Every such reference is warned about: an array's elements under the
+// array's name, a struct's members under their own.
+TEST_F(RollbackSessionTest, EachReferenceOutsideIsWarnedAboutUnderItsVariable)
+{
+    CInstance* clock = PersistentClock();
+    ASSERT_NE(clock, nullptr);
+    const RValue reference = OutsideReference();
+    RValue squad{};
+    RefDynamicArrayOfRValue* array = Array_New();
+    squad.pArray = array;
+    squad.kind = VALUE_ARRAY;
+    array->Push(&reference);
+    array->Push(&reference);
+    clock->SetMemberValue("squad", &squad, 7);
+    RValue pack{};
+    ZqObjectBase* members = JS_NewPlainStruct(&pack);
+    members->SetMemberValue("leader", &reference, 7);
+    clock->SetMemberValue("pack", &pack, 7);
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_CheckManagedReferences();
+    EXPECT_EQ(Count(console.Text(), "Warning! Object referenced in variable 'squad' does not exist"), 2u)
+        << console.Text();
+    EXPECT_EQ(Count(console.Text(), "Warning! Object referenced in variable 'leader' does not exist"), 1u)
+        << console.Text();
+    EXPECT_EQ(Count(console.Text(), "Warning!"), 3u) << console.Text();
 }
 
 TEST_F(RollbackSessionTest, IdenticalStatesDiffToTheHeaderPositionAndFooter)
@@ -387,19 +528,101 @@ TEST_F(RollbackSessionTest, AStructSharedByTwoInstancesIsComparedOnce)
     stats->SetMemberReal("hp", 10, 7);
     clock->SetMemberValue("stats", &shared, 7);
     other->SetMemberValue("stats", &shared, 7);
-    std::vector<uint8_t> base;
-    std::vector<int32_t> ids;
-    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(base, ids));
-    stats->SetMemberReal("hp", 4, 7);
-    std::vector<uint8_t> rollback;
-    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(rollback, ids));
+    const std::string out = DiffAround([stats] { stats->SetMemberReal("hp", 4, 7); });
+    EXPECT_EQ(Count(out, " diff in "), 1u) << out;
+    EXPECT_NE(out.find("Instance 0 (o_clock) diff in varMap.stats.varMap.hp: 10.000000 4.000000\n"), std::string::npos)
+        << out;
+}
 
-    ConsoleCapture console(g_pMainConsole);
-    Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
-                       static_cast<int32_t>(rollback.size()));
-    EXPECT_EQ(Count(console.Text(), " diff in "), 1u) << console.Text();
-    EXPECT_NE(console.Text().find("Instance 0 (o_clock) diff in varMap.stats.varMap.hp: 10.000000 4.000000\n"),
-              std::string::npos)
-        << console.Text();
+// A method is compared by its function, a curve by its channels and a
+// channel by its points, each field on a line of its own.
+TEST_F(RollbackSessionTest, MethodsAndCurvesAreComparedFieldByField)
+{
+    int32_t first = -1;
+    int32_t second = -1;
+    ASSERT_TRUE(Function_Find("rollback_sync_on_frame", first));
+    ASSERT_TRUE(Function_Find("method_get_index", second)); // takes one argument too
+    struct Case
+    {
+        const char* what;
+        void (*change)(CInstance* clock, CAnimCurve* curve, int32_t otherFunction);
+        std::string line;
+    };
+    const std::string prefix = "Instance 0 (o_clock) diff in varMap.";
+    char methodValues[64];
+    std::snprintf(methodValues, sizeof methodValues, "%d.000000 %d.000000\n", first, second);
+    const Case cases[] = {
+        {"function",
+         [](CInstance* clock, CAnimCurve*, int32_t other) {
+             RValue method{};
+             Method_FromFunctionNumber(&method, other);
+             clock->SetMemberValue("act", &method, 7);
+         },
+         prefix + "act: " + methodValues},
+        {"from game data", [](CInstance*, CAnimCurve* curve, int32_t) { curve->fromGameData = true; },
+         prefix + "curve.fromGameData: 0 1\n"},
+        {"channel count",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             CAnimCurveChannel* kept = curve->channels[0];
+             curve->AllocateChannels(2);
+             curve->SetChannel(0, kept);
+             curve->SetChannel(1, new CAnimCurveChannel());
+         },
+         prefix + "curve.channelCount: 1 2\n"},
+        {"channel name",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             MemoryManager::Free(curve->channels[0]->name);
+             curve->channels[0]->name = MemoryManager_StrDup("x");
+         },
+         prefix + "curve.channels[0].name: y x\n"},
+        {"channel type", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->type = ANIMCURVE_BEZIER; },
+         prefix + "curve.channels[0].type: 0 2\n"},
+        {"iterations", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->iterations = 3; },
+         prefix + "curve.channels[0].iterations: 16 3\n"},
+        {"point count",
+         [](CInstance*, CAnimCurve* curve, int32_t) {
+             CAnimCurveChannel* channel = curve->channels[0];
+             CCurvePoint* a = channel->points[0];
+             CCurvePoint* b = channel->points[1];
+             channel->AllocatePoints(3);
+             channel->SetPoint(0, a);
+             channel->SetPoint(1, b);
+             channel->SetPoint(2, new CCurvePoint());
+         },
+         prefix + "curve.channels[0].pointCount: 2 3\n"},
+        {"point value", [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->points[1]->value = 2.5f; },
+         prefix + "curve.channels[0].points[1].value: 20.000000 2.500000\n"},
+        {"point handle",
+         [](CInstance*, CAnimCurve* curve, int32_t) { curve->channels[0]->points[0]->inHandleY = std::nanf(""); },
+         prefix + "curve.channels[0].points[0].inHandleY: 0.000000 nan\n"},
+    };
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RValue method{};
+        Method_FromFunctionNumber(&method, first);
+        clock->SetMemberValue("act", &method, 7);
+        CAnimCurve* curve = AnimCurveManager::CreateCurve();
+        curve->AllocateChannels(1);
+        auto* channel = new CAnimCurveChannel();
+        channel->name = MemoryManager_StrDup("y");
+        channel->AllocatePoints(2);
+        for (int32_t p = 0; p < 2; ++p) {
+            auto* point = new CCurvePoint();
+            point->posx = static_cast<float>(p);
+            point->value = 10.0f * static_cast<float>(p + 1);
+            channel->SetPoint(p, point);
+        }
+        curve->SetChannel(0, channel);
+        RValue held{};
+        held.pObj = curve;
+        held.kind = VALUE_OBJECT;
+        clock->SetMemberValue("curve", &held, 7);
+        const std::string out = DiffAround([&] { test.change(clock, curve, second); });
+        EXPECT_EQ(Count(out, " diff in "), 1u) << out;
+        EXPECT_NE(out.find(test.line), std::string::npos) << out;
+        AnimCurveManager::FreeAll();
+    }
 }
 } // namespace
