@@ -11,6 +11,10 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
 namespace
 {
 class SocketTable : public NetworkFixture
@@ -109,6 +113,38 @@ TEST_F(SocketTable, OptionErrorsOfSendRawAndSetConfig)
     EXPECT_EQ(Call("network_set_config", {Num(5), Num(tcp), Str("chat")}), 0);
     EXPECT_EQ(Socket_SlotSocket(static_cast<int32_t>(tcp))->webSocketProtocol, "chat");
     BufferManager_Free(static_cast<int32_t>(buffer));
+}
+
+// A port another socket holds: the bind is retried with SO_REUSEADDR, and
+// both failures are told.
+TEST_F(SocketTable, ABindToATakenPortIsRetriedWithAddressReuseAndLogged)
+{
+    struct Case
+    {
+        int type;
+        int kind;
+    };
+    for (const Case c : {Case{0, SOCK_STREAM}, Case{1, SOCK_DGRAM}}) {
+        const int holder = socket(AF_INET, c.kind, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+        if (c.kind == SOCK_STREAM)
+            listen(holder, 1);
+        ConsoleCapture console(g_pMainConsole);
+        EXPECT_EQ(Call("network_create_socket_ext", {Num(c.type), Num(ntohs(address.sin_port))}), -1) << c.type;
+        char expected[160];
+        std::snprintf(expected, sizeof expected,
+                      "Error (0x%8x): Can't bind port\nSetting SO_REUSEADDR and retrying..."
+                      "Error (0x%8x): Can't bind port even with SO_REUSEADDR\n",
+                      EADDRINUSE, EADDRINUSE);
+        EXPECT_EQ(console.Text(), expected) << c.type;
+        close(holder);
+    }
+    EXPECT_EQ(Socket_GetSlot(0), nullptr);
 }
 
 TEST_F(SocketTable, LocalhostAndDottedAddressesResolveAsTheyAre)
