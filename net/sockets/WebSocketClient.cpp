@@ -129,7 +129,8 @@ void SocketWebSocketClient::Fail(const char* reason)
 {
     if (m_phase == Phase::Failed)
         return;
-    g_pMainConsole->Output("Socket(%d): WebSocket connection failed (%s)\n", m_socketId, reason);
+    g_pMainConsole->Output("Socket(%d): %s\n", m_socketId, reason);
+    g_pMainConsole->Output("Socket(%d): WebSocket connection failed\n", m_socketId);
     m_phase = Phase::Failed;
     CloseAttempts();
     if (m_fd >= 0)
