@@ -122,9 +122,9 @@ TEST_F(WebSocketClients, ConnectsFailCleanlyForBadUrlsAndAbsentServers)
     EXPECT_EQ(Call("network_connect_raw", {Num(socket), Str(("ws://127.0.0.1:" + std::to_string(port)).c_str()),
                                            Num(0)}),
               -1);
-    EXPECT_NE(console.Text().find("Socket(" + std::to_string(static_cast<int>(socket)) +
-                                  "): WebSocket connection failed\n"),
-              std::string::npos)
+    EXPECT_NE(
+        console.Text().find("Socket(" + std::to_string(static_cast<int>(socket)) + "): WebSocket connection failed\n"),
+        std::string::npos)
         << console.Text();
     EXPECT_EQ(Call("network_connect_raw_async",
                    {Num(socket), Str(("ws://127.0.0.1:" + std::to_string(port)).c_str()), Num(0)}),
