@@ -360,6 +360,39 @@ TEST_F(Servers, AFloodOfDatagramsIsHandedOnAFewThousandAPass)
     ExpectHandedOnInPasses(kDatagrams);
 }
 
+// A pass that ran out of budget has the next one resume where it stopped;
+// once a pass got round the whole table, sockets are read in id order again.
+TEST_F(Servers, AfterAPassThatRanOutSocketsAreReadInIdOrderAgain)
+{
+    const double first = Call("network_create_socket_ext", {Num(1), Num(0)});
+    const double second = Call("network_create_socket_ext", {Num(1), Num(0)});
+    zqSocket* flooded = Socket_SlotSocket(static_cast<int32_t>(first));
+    const int room = 4 * 1024 * 1024;
+    setsockopt(flooded->osSocket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const std::string ports[] = {std::to_string(flooded->port),
+                                 std::to_string(Socket_SlotSocket(static_cast<int32_t>(second))->port)};
+    PythonPeer peer("udp_peer.py");
+    peer.Port();
+    peer.WriteLine("repeat " + ports[0] + " 61 " + std::to_string(kPollEventBudget + 1));
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    poll(nullptr, 0, 100);
+    TestHooks_SetTimingSource(&kStoppedClock);
+    Network_Poll();
+    TestHooks_SetTimingSource(nullptr);
+    Network_Poll();
+    EXPECT_EQ(TakeNetEvents().size(), static_cast<size_t>(kPollEventBudget + 1));
+    peer.WriteLine("repeat " + ports[1] + " 62 1");
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    peer.WriteLine("repeat " + ports[0] + " 61 1");
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    poll(nullptr, 0, 100);
+    Network_Poll();
+    std::vector<double> ids;
+    for (const NetEvent& event : TakeNetEvents())
+        ids.push_back(event.Number("id"));
+    EXPECT_EQ(ids, (std::vector<double>{first, second}));
+}
+
 // Two clients may each hold a maximal unfinished packet; a third that would
 // pass the server's limit is closed with the lost-connection event, and a
 // client that has not logged in may hold no more than a read's worth.
