@@ -77,16 +77,22 @@ protected:
         }
     }
 
+    // Lets what is on its way arrive, then runs one network pass with the
+    // clock held still (a busy machine cannot end it early).
+    static void HeldStillPass()
+    {
+        poll(nullptr, 0, 100);
+        TestHooks_SetTimingSource(&kStoppedClock);
+        Network_Poll();
+        TestHooks_SetTimingSource(nullptr);
+    }
+
     // The flood that a peer has sent arrives: the first pass, its clock
     // held still, hands on exactly its budget of events, the next ones the
     // rest, none lost.
     void ExpectHandedOnInPasses(size_t expected)
     {
-        // Let the bytes reach this end before the first pass.
-        poll(nullptr, 0, 100);
-        TestHooks_SetTimingSource(&kStoppedClock);
-        Network_Poll();
-        TestHooks_SetTimingSource(nullptr);
+        HeldStillPass();
         size_t first = 0;
         for (const NetEvent& event : TakeNetEvents())
             first += event.Number("type") == 3 ? 1 : 0;
@@ -360,6 +366,26 @@ TEST_F(Servers, AFloodOfDatagramsIsHandedOnAFewThousandAPass)
     ExpectHandedOnInPasses(kDatagrams);
 }
 
+// The listener comes first in the client table: a connection waiting to be
+// accepted is taken on before the clients' data of the same pass is read.
+TEST_F(Servers, APassAcceptsBeforeItReadsTheClients)
+{
+    Serve("network_create_server_raw", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    ASSERT_TRUE(PollUntil([&] { return EventsOfType(1).size() == 1; }));
+    events.clear();
+    peer.WriteLine("send 0 " + Hex("hello"));
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    peer.WriteLine("connect");
+    ASSERT_EQ(peer.ReadLine(), "CONNECTED 1");
+    HeldStillPass();
+    std::vector<double> types;
+    for (const NetEvent& event : TakeNetEvents())
+        types.push_back(event.Number("type"));
+    EXPECT_EQ(types, (std::vector<double>{1, 3}));
+}
+
 // A pass that ran out of budget has the next one resume where it stopped;
 // once a pass got round the whole table, sockets are read in id order again.
 TEST_F(Servers, AfterAPassThatRanOutSocketsAreReadInIdOrderAgain)
@@ -375,18 +401,14 @@ TEST_F(Servers, AfterAPassThatRanOutSocketsAreReadInIdOrderAgain)
     peer.Port();
     peer.WriteLine("repeat " + ports[0] + " 61 " + std::to_string(kPollEventBudget + 1));
     ASSERT_EQ(peer.ReadLine(), "SENT");
-    poll(nullptr, 0, 100);
-    TestHooks_SetTimingSource(&kStoppedClock);
-    Network_Poll();
-    TestHooks_SetTimingSource(nullptr);
+    HeldStillPass();
     Network_Poll();
     EXPECT_EQ(TakeNetEvents().size(), static_cast<size_t>(kPollEventBudget + 1));
     peer.WriteLine("repeat " + ports[1] + " 62 1");
     ASSERT_EQ(peer.ReadLine(), "SENT");
     peer.WriteLine("repeat " + ports[0] + " 61 1");
     ASSERT_EQ(peer.ReadLine(), "SENT");
-    poll(nullptr, 0, 100);
-    Network_Poll();
+    HeldStillPass();
     std::vector<double> ids;
     for (const NetEvent& event : TakeNetEvents())
         ids.push_back(event.Number("id"));
