@@ -236,6 +236,9 @@ TEST(WebSocketHandshakes, TheRfcKeyGetsTheRfcAcceptValueAndHeadersAreReadLenient
         {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: close\r\nSec-WebSocket-Key: k\r\n\r\n",
          "'Connection' does not contain 'Upgrade'"},
         {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: k\r\n\r\n", "'Connection' was not sent"},
+        // The first line that fails names the reason.
+        {"GET / HTTP/1.1\r\nConnection: close\r\nUpgrade: h2c\r\nSec-WebSocket-Key: k\r\n\r\n",
+         "'Connection' does not contain 'Upgrade'"},
         {"POST / HTTP/1.1\r\n\r\n", "first packet isn't a HTTP request"},
     };
     for (const Case& c : cases)
@@ -244,6 +247,12 @@ TEST(WebSocketHandshakes, TheRfcKeyGetsTheRfcAcceptValueAndHeadersAreReadLenient
         const char* reason = WebSocket_CheckRequest(c.head, std::strlen(c.head), key);
         EXPECT_STREQ(reason, c.reason) << c.head;
     }
+    const char twoKeys[] =
+        "GET / HTTP/1.1\r\nSec-WebSocket-Key: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+        "b\r\n\r\n";
+    std::string key;
+    EXPECT_EQ(WebSocket_CheckRequest(twoKeys, sizeof twoKeys - 1, key), nullptr);
+    EXPECT_EQ(key, "b") << "the last key line counts";
 }
 
 TEST(WebSocketFrames, TheReaderAssemblesFragmentsAndRefusesWhatBreaksTheProtocol)
