@@ -32,7 +32,8 @@ void ReadSocket(zqSocket* socket)
     }
 }
 
-// The slot the next poll starts at: where the last one ran out of budget.
+// The slot the next poll starts at: where the last one ran out of budget,
+// else the first, so that sockets are read in id order.
 int32_t s_nextSlot = 0;
 } // namespace
 
@@ -66,5 +67,7 @@ void Network_Poll()
         if (!spent && !slot.acceptedByServer && !socket->receiveBuffer.empty() && !IsBusyConnecting(socket))
             ReadSocket(socket);
     }
+    if (!spent)
+        s_nextSlot = 0;
     Rely_Update();
 }

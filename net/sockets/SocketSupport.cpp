@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <string>
 
 bool Socket_ResolveHost(const char* text, sockaddr_in& address)
 {
@@ -23,13 +24,42 @@ bool Socket_ResolveHost(const char* text, sockaddr_in& address)
     if (inet_pton(AF_INET, text, &address.sin_addr) == 1)
         return true;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     addrinfo* found = nullptr;
     if (getaddrinfo(text, nullptr, &hints, &found) != 0 || found == nullptr)
         return false;
     address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     freeaddrinfo(found);
     return true;
+}
+
+std::vector<sockaddr_storage> Socket_ResolveStream(const char* text, uint16_t port)
+{
+    std::vector<sockaddr_storage> ordered;
+    if (text == nullptr || text[0] == '\0')
+        return ordered;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    const std::string service = std::to_string(port);
+    addrinfo* found = nullptr;
+    if (getaddrinfo(text, service.c_str(), &hints, &found) != 0)
+        return ordered;
+    std::vector<sockaddr_storage> families[2];
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET6 && entry->ai_family != AF_INET)
+            continue;
+        sockaddr_storage address{};
+        std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
+        families[entry->ai_family == AF_INET6 ? 0 : 1].push_back(address);
+    }
+    freeaddrinfo(found);
+    for (size_t i = 0; i < families[0].size() || i < families[1].size(); ++i)
+        for (const std::vector<sockaddr_storage>& family : families)
+            if (i < family.size())
+                ordered.push_back(family[i]);
+    return ordered;
 }
 
 bool Socket_IsLoopback(const sockaddr_in& address)

@@ -1,16 +1,23 @@
-// Helpers of the socket layer: host name resolution to IPv4, the console
+// Helpers of the socket layer: host name resolution, the console
 // lines for socket errors, the network-debug hex dump, and waiting for a
 // descriptor in poll(2).
 #pragma once
 
 #include <cstdint>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <vector>
 
 struct tagIConsole;
 
 // "localhost" is 127.0.0.1, dotted text is taken as it is, other names go
 // to the resolver (its first IPv4 address); false when there is none.
 bool Socket_ResolveHost(const char* text, sockaddr_in& address);
+// Every stream address of a host with the port, of either family, in the
+// order a connect tries them: IPv6 and IPv4 take turns, IPv6 first, so a
+// host of one family only is reached and a dead family costs one attempt.
+// Empty when the host cannot be resolved.
+std::vector<sockaddr_storage> Socket_ResolveStream(const char* text, uint16_t port);
 // The address is in 127.0.0.0/8.
 bool Socket_IsLoopback(const sockaddr_in& address);
 // The dotted text of the address (16 bytes hold it).

@@ -22,6 +22,10 @@ namespace
 {
 // Outgoing bytes the peer has not taken past this fail the connection.
 constexpr size_t kMaxQueuedBytes = 2 * size_t{kMaxMessageBytes};
+// A connect not answered within this has the next address tried beside it
+// (an address of a family the network drops would otherwise take the whole
+// connect time-out).
+constexpr int64_t kFallbackDelayUs = 300 * 1000;
 
 void RandomBytes(uint8_t* out, size_t length)
 {
@@ -51,37 +55,84 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUr
     , m_protocol(protocol != nullptr ? protocol : "")
     , m_key(NewKey())
 {
-    sockaddr_in address;
-    if (!Socket_ResolveHost(m_url.host.c_str(), address))
-    {
+    m_addresses = Socket_ResolveStream(m_url.host.c_str(), m_url.port);
+    if (m_addresses.empty()) {
         Fail("the host cannot be resolved");
         return;
     }
-    address.sin_port = htons(m_url.port);
-    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
-    {
-        Fail(std::strerror(errno));
-        return;
-    }
-    const int on = 1;
-    setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS)
-        Fail(std::strerror(errno));
+    if (!StartAttempt())
+        Fail(m_attemptError.c_str());
 }
 
 SocketWebSocketClient::~SocketWebSocketClient()
 {
+    CloseAttempts();
     if (m_fd >= 0)
         close(m_fd);
+}
+
+bool SocketWebSocketClient::StartAttempt()
+{
+    while (m_nextAddress < m_addresses.size()) {
+        const sockaddr_storage& address = m_addresses[m_nextAddress++];
+        const socklen_t length = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+        const int fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            m_attemptError = std::strerror(errno);
+            continue;
+        }
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+            m_attemptError = std::strerror(errno);
+            close(fd);
+            continue;
+        }
+        m_attempts.push_back(fd);
+        m_attemptStart = Timing_GetTime();
+        return true;
+    }
+    return false;
+}
+
+bool SocketWebSocketClient::TakeConnectedAttempt()
+{
+    for (size_t i = 0; i < m_attempts.size();) {
+        const int fd = m_attempts[i];
+        if (Socket_Wait(fd, POLLOUT, 0) == 0) {
+            ++i;
+            continue;
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        m_attempts.erase(m_attempts.begin() + static_cast<std::ptrdiff_t>(i));
+        if (error == 0) {
+            m_fd = fd;
+            CloseAttempts();
+            return true;
+        }
+        m_attemptError = std::strerror(error);
+        close(fd);
+    }
+    return false;
+}
+
+void SocketWebSocketClient::CloseAttempts()
+{
+    for (const int fd : m_attempts)
+        close(fd);
+    m_attempts.clear();
 }
 
 void SocketWebSocketClient::Fail(const char* reason)
 {
     if (m_phase == Phase::Failed)
         return;
-    g_pMainConsole->Output("Socket(%d): WebSocket connection failed (%s)\n", m_socketId, reason);
+    g_pMainConsole->Output("Socket(%d): %s\n", m_socketId, reason);
+    g_pMainConsole->Output("Socket(%d): WebSocket connection failed\n", m_socketId);
     m_phase = Phase::Failed;
+    CloseAttempts();
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
@@ -220,14 +271,10 @@ void SocketWebSocketClient::Advance()
         return;
     if (m_phase == Phase::Connecting)
     {
-        if (Socket_Wait(m_fd, POLLOUT, 0) == 0)
-            return;
-        int error = 0;
-        socklen_t length = sizeof error;
-        getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length);
-        if (error != 0)
-        {
-            Fail(std::strerror(error));
+        if (!TakeConnectedAttempt()) {
+            const bool slow = Timing_GetTime() - m_attemptStart >= kFallbackDelayUs;
+            if ((m_attempts.empty() || slow) && !StartAttempt() && m_attempts.empty())
+                Fail(m_attemptError.c_str());
             return;
         }
         if (m_url.secure)
@@ -306,8 +353,6 @@ void SocketWebSocketClient::Advance()
 
 short SocketWebSocketClient::WantedEvents() const
 {
-    if (m_phase == Phase::Connecting)
-        return POLLOUT;
     return static_cast<short>(POLLIN | (m_out.empty() ? 0 : POLLOUT));
 }
 
@@ -347,8 +392,16 @@ int SocketWebSocketClient::WaitForConnection(int32_t milliseconds)
 
 void SocketWebSocketClient::Wait(int32_t milliseconds)
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         Socket_Wait(m_fd, WantedEvents(), milliseconds);
+        return;
+    }
+    if (m_attempts.empty())
+        return;
+    std::vector<pollfd> entries;
+    for (const int fd : m_attempts)
+        entries.push_back(pollfd{fd, POLLOUT, 0});
+    poll(entries.data(), entries.size(), milliseconds < 0 ? 0 : milliseconds);
 }
 
 bool SocketWebSocketClient::Send(const uint8_t* bytes, size_t length, bool text)

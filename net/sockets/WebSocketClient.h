@@ -1,5 +1,7 @@
 // The client side of WebSocket connections (RFC 6455) for sockets of types
-// 6 (ws) and 7 (wss): a non-blocking TCP connect, TLS for secure URLs, the
+// 6 (ws) and 7 (wss): non-blocking TCP connects to the host's addresses of
+// both families (the next one starts when one fails or is slow to answer,
+// the first to connect is kept), TLS for secure URLs, the
 // opening handshake with its accept value checked, then masked frames out
 // and whole messages in. All progress happens on the calling thread, in
 // the calls of the owning socket's poll.
@@ -12,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 class TlsSession;
@@ -66,6 +69,12 @@ private:
     };
 
     void Advance();
+    // Starts a connect to the next address that takes one; false when none
+    // is left.
+    bool StartAttempt();
+    // Keeps the first attempt that connected in m_fd; false while none has.
+    bool TakeConnectedAttempt();
+    void CloseAttempts();
     void Fail(const char* reason);
     void PeerClosed();
     // Sends what is queued as far as the kernel takes it; false on error.
@@ -82,6 +91,11 @@ private:
     std::string m_protocol;
     std::string m_key;
     int m_fd = -1;
+    std::vector<sockaddr_storage> m_addresses;
+    size_t m_nextAddress = 0;
+    std::vector<int> m_attempts; // connects under way, oldest first
+    int64_t m_attemptStart = 0;
+    std::string m_attemptError;
     Phase m_phase = Phase::Connecting;
     bool m_closed = false;
     std::unique_ptr<TlsSession> m_tls;

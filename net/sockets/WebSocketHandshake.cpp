@@ -76,9 +76,13 @@ size_t WebSocket_HeadLength(const char* data, size_t length)
     return 0;
 }
 
-bool WebSocket_FindHeader(const char* head, size_t length, const char* name, std::string& value)
+namespace
 {
-    const size_t nameLength = std::strlen(name);
+// Calls visit(name, value) for each header line of the head, in order, with
+// both trimmed, until it returns false.
+template <typename Visit>
+void ForEachHeader(const char* head, size_t length, Visit visit)
+{
     const char* end = head + length;
     const char* line = head;
     while (line < end)
@@ -87,35 +91,51 @@ bool WebSocket_FindHeader(const char* head, size_t length, const char* name, std
         while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
             ++lineEnd;
         const char* colon = static_cast<const char*>(std::memchr(line, ':', static_cast<size_t>(lineEnd - line)));
-        if (colon != nullptr)
-        {
-            const std::string field = Trim(line, colon);
-            if (field.size() == nameLength && strncasecmp(field.c_str(), name, nameLength) == 0)
-            {
-                value = Trim(colon + 1, lineEnd);
-                return true;
-            }
-        }
+        if (colon != nullptr && !visit(Trim(line, colon), Trim(colon + 1, lineEnd)))
+            return;
         line = lineEnd;
         while (line < end && (*line == '\r' || *line == '\n'))
             ++line;
     }
-    return false;
+}
+} // namespace
+
+bool WebSocket_FindHeader(const char* head, size_t length, const char* name, std::string& value)
+{
+    bool found = false;
+    ForEachHeader(head, length, [&](const std::string& field, const std::string& text) {
+        found = strcasecmp(field.c_str(), name) == 0;
+        if (found)
+            value = text;
+        return !found;
+    });
+    return found;
 }
 
 const char* WebSocket_CheckRequest(const char* head, size_t length, std::string& key)
 {
     if (length < 4 || std::strncmp(head, "GET", 3) != 0)
         return "first packet isn't a HTTP request";
-    std::string value;
-    const bool hasUpgrade = WebSocket_FindHeader(head, length, "Upgrade", value);
-    if (hasUpgrade && strncasecmp(value.c_str(), "websocket", 9) != 0)
-        return "'Upgrade' is not 'websocket'";
-    std::string connection;
-    const bool hasConnection = WebSocket_FindHeader(head, length, "Connection", connection);
-    if (hasConnection && !ListHas(connection, "Upgrade"))
-        return "'Connection' does not contain 'Upgrade'";
-    if (!WebSocket_FindHeader(head, length, "Sec-WebSocket-Key", key) || key.empty())
+    // The lines are checked in the order they came: the first that fails
+    // names the reason; a later key line replaces an earlier one.
+    const char* reason = nullptr;
+    bool hasUpgrade = false;
+    bool hasConnection = false;
+    key.clear();
+    ForEachHeader(head, length, [&](const std::string& field, const std::string& value) {
+        if (strcasecmp(field.c_str(), "Upgrade") == 0) {
+            hasUpgrade = strncasecmp(value.c_str(), "websocket", 9) == 0;
+            reason = hasUpgrade ? nullptr : "'Upgrade' is not 'websocket'";
+        } else if (strcasecmp(field.c_str(), "Connection") == 0) {
+            hasConnection = ListHas(value, "Upgrade");
+            reason = hasConnection ? nullptr : "'Connection' does not contain 'Upgrade'";
+        } else if (strcasecmp(field.c_str(), "Sec-WebSocket-Key") == 0)
+            key = value;
+        return reason == nullptr;
+    });
+    if (reason != nullptr)
+        return reason;
+    if (key.empty())
         return "'Sec-WebSocket-Key' was not sent";
     if (!hasConnection)
         return "'Connection' was not sent";

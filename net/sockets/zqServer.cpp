@@ -142,7 +142,9 @@ void zqServer::ProcessStream()
         Socket_LogLastError();
         return;
     }
-    bool acceptWaiting = false;
+    // An accept may drop an idle client to make room: entries after it are
+    // checked against the live table before they are touched.
+    bool accepted = false;
     // The pass starts where the last one ran out of budget, so that no
     // client is always served last.
     const size_t count = selectCopy.size();
@@ -151,11 +153,14 @@ void zqServer::ProcessStream()
     {
         const size_t i = (first + k) % count;
         zqSocket* client = selectCopy[i];
+        if (accepted && !IsClient(client))
+            continue;
         if ((readiness[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !client->budgetPaused)
             continue;
         if (client == listener)
         {
-            acceptWaiting = true;
+            AcceptClient();
+            accepted = true;
             continue;
         }
         if (!PollBudget_HasRoom())
@@ -172,9 +177,6 @@ void zqServer::ProcessStream()
             Disconnect(client);
     }
     DropLateLogins();
-    // Last: a new client may take the place of one dropped above.
-    if (acceptWaiting)
-        AcceptClient();
 }
 
 bool zqServer::KeepWithinLimits(zqSocket* client)

@@ -121,9 +121,17 @@ int zqSocket::Bind(int32_t bindPort)
         const int on = 1;
         SetOption(osSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     }
-    const int result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    if (result != 0)
+    int result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (result != 0) {
+        // A UDP port held by a socket without the option stays its own.
         g_pMainConsole->Output("Error (0x%8x): Can't bind port\n", errno);
+        g_pMainConsole->Output("Setting SO_REUSEADDR and retrying...");
+        const int on = 1;
+        SetOption(osSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (result != 0)
+            g_pMainConsole->Output("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", errno);
+    }
     if (result == 0)
     {
         // Port 0 asks for any free port: the one taken is the socket's.

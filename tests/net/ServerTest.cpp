@@ -77,16 +77,22 @@ protected:
         }
     }
 
+    // Lets what is on its way arrive, then runs one network pass with the
+    // clock held still (a busy machine cannot end it early).
+    static void HeldStillPass()
+    {
+        poll(nullptr, 0, 100);
+        TestHooks_SetTimingSource(&kStoppedClock);
+        Network_Poll();
+        TestHooks_SetTimingSource(nullptr);
+    }
+
     // The flood that a peer has sent arrives: the first pass, its clock
     // held still, hands on exactly its budget of events, the next ones the
     // rest, none lost.
     void ExpectHandedOnInPasses(size_t expected)
     {
-        // Let the bytes reach this end before the first pass.
-        poll(nullptr, 0, 100);
-        TestHooks_SetTimingSource(&kStoppedClock);
-        Network_Poll();
-        TestHooks_SetTimingSource(nullptr);
+        HeldStillPass();
         size_t first = 0;
         for (const NetEvent& event : TakeNetEvents())
             first += event.Number("type") == 3 ? 1 : 0;
@@ -358,6 +364,55 @@ TEST_F(Servers, AFloodOfDatagramsIsHandedOnAFewThousandAPass)
     peer.WriteLine("repeat " + std::to_string(listener->port) + " 7a " + std::to_string(kDatagrams));
     ASSERT_EQ(peer.ReadLine(), "SENT");
     ExpectHandedOnInPasses(kDatagrams);
+}
+
+// The listener comes first in the client table: a connection waiting to be
+// accepted is taken on before the clients' data of the same pass is read.
+TEST_F(Servers, APassAcceptsBeforeItReadsTheClients)
+{
+    Serve("network_create_server_raw", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    ASSERT_TRUE(PollUntil([&] { return EventsOfType(1).size() == 1; }));
+    events.clear();
+    peer.WriteLine("send 0 " + Hex("hello"));
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    peer.WriteLine("connect");
+    ASSERT_EQ(peer.ReadLine(), "CONNECTED 1");
+    HeldStillPass();
+    std::vector<double> types;
+    for (const NetEvent& event : TakeNetEvents())
+        types.push_back(event.Number("type"));
+    EXPECT_EQ(types, (std::vector<double>{1, 3}));
+}
+
+// A pass that ran out of budget has the next one resume where it stopped;
+// once a pass got round the whole table, sockets are read in id order again.
+TEST_F(Servers, AfterAPassThatRanOutSocketsAreReadInIdOrderAgain)
+{
+    const double first = Call("network_create_socket_ext", {Num(1), Num(0)});
+    const double second = Call("network_create_socket_ext", {Num(1), Num(0)});
+    zqSocket* flooded = Socket_SlotSocket(static_cast<int32_t>(first));
+    const int room = 4 * 1024 * 1024;
+    setsockopt(flooded->osSocket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const std::string ports[] = {std::to_string(flooded->port),
+                                 std::to_string(Socket_SlotSocket(static_cast<int32_t>(second))->port)};
+    PythonPeer peer("udp_peer.py");
+    peer.Port();
+    peer.WriteLine("repeat " + ports[0] + " 61 " + std::to_string(kPollEventBudget + 1));
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    HeldStillPass();
+    Network_Poll();
+    EXPECT_EQ(TakeNetEvents().size(), static_cast<size_t>(kPollEventBudget + 1));
+    peer.WriteLine("repeat " + ports[1] + " 62 1");
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    peer.WriteLine("repeat " + ports[0] + " 61 1");
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    HeldStillPass();
+    std::vector<double> ids;
+    for (const NetEvent& event : TakeNetEvents())
+        ids.push_back(event.Number("id"));
+    EXPECT_EQ(ids, (std::vector<double>{first, second}));
 }
 
 // Two clients may each hold a maximal unfinished packet; a third that would

@@ -11,6 +11,10 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
 namespace
 {
 class SocketTable : public NetworkFixture
@@ -111,6 +115,38 @@ TEST_F(SocketTable, OptionErrorsOfSendRawAndSetConfig)
     BufferManager_Free(static_cast<int32_t>(buffer));
 }
 
+// A port another socket holds: the bind is retried with SO_REUSEADDR, and
+// both failures are told.
+TEST_F(SocketTable, ABindToATakenPortIsRetriedWithAddressReuseAndLogged)
+{
+    struct Case
+    {
+        int type;
+        int kind;
+    };
+    for (const Case c : {Case{0, SOCK_STREAM}, Case{1, SOCK_DGRAM}}) {
+        const int holder = socket(AF_INET, c.kind, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+        if (c.kind == SOCK_STREAM)
+            listen(holder, 1);
+        ConsoleCapture console(g_pMainConsole);
+        EXPECT_EQ(Call("network_create_socket_ext", {Num(c.type), Num(ntohs(address.sin_port))}), -1) << c.type;
+        char expected[160];
+        std::snprintf(expected, sizeof expected,
+                      "Error (0x%8x): Can't bind port\nSetting SO_REUSEADDR and retrying..."
+                      "Error (0x%8x): Can't bind port even with SO_REUSEADDR\n",
+                      EADDRINUSE, EADDRINUSE);
+        EXPECT_EQ(console.Text(), expected) << c.type;
+        close(holder);
+    }
+    EXPECT_EQ(Socket_GetSlot(0), nullptr);
+}
+
 TEST_F(SocketTable, LocalhostAndDottedAddressesResolveAsTheyAre)
 {
     EXPECT_EQ(Text("network_resolve", {Str("localhost")}), "127.0.0.1");
@@ -200,6 +236,9 @@ TEST(WebSocketHandshakes, TheRfcKeyGetsTheRfcAcceptValueAndHeadersAreReadLenient
         {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: close\r\nSec-WebSocket-Key: k\r\n\r\n",
          "'Connection' does not contain 'Upgrade'"},
         {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: k\r\n\r\n", "'Connection' was not sent"},
+        // The first line that fails names the reason.
+        {"GET / HTTP/1.1\r\nConnection: close\r\nUpgrade: h2c\r\nSec-WebSocket-Key: k\r\n\r\n",
+         "'Connection' does not contain 'Upgrade'"},
         {"POST / HTTP/1.1\r\n\r\n", "first packet isn't a HTTP request"},
     };
     for (const Case& c : cases)
@@ -208,6 +247,12 @@ TEST(WebSocketHandshakes, TheRfcKeyGetsTheRfcAcceptValueAndHeadersAreReadLenient
         const char* reason = WebSocket_CheckRequest(c.head, std::strlen(c.head), key);
         EXPECT_STREQ(reason, c.reason) << c.head;
     }
+    const char twoKeys[] =
+        "GET / HTTP/1.1\r\nSec-WebSocket-Key: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+        "b\r\n\r\n";
+    std::string key;
+    EXPECT_EQ(WebSocket_CheckRequest(twoKeys, sizeof twoKeys - 1, key), nullptr);
+    EXPECT_EQ(key, "b") << "the last key line counts";
 }
 
 TEST(WebSocketFrames, TheReaderAssemblesFragmentsAndRefusesWhatBreaksTheProtocol)

@@ -1,12 +1,19 @@
 // The WebSocket client of socket types 6 and 7 against a Python websockets
 // server on 127.0.0.1, with TLS from a certificate the test makes.
 #include "base/console/Console.h"
+#include "net/sockets/SocketSupport.h"
 #include "net/sockets/zqServer.h"
 #include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,6 +26,25 @@ protected:
         EXPECT_EQ(Call("network_connect_raw", {Num(socket), Str(url.c_str()), Num(0)}), 0) << url;
         return socket;
     }
+
+    // Runs the body in a child whose mount namespace has the hosts text as
+    // /etc/hosts; the child's exit code, or kNoNamespace when the namespace
+    // could not be made.
+    static int WithHosts(const ScopedTempDir& folder, const std::string& hosts, const std::function<int()>& body)
+    {
+        std::ofstream(folder / "hosts") << hosts;
+        const pid_t child = fork();
+        if (child == 0) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount((folder / "hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
+                _exit(kNoNamespace);
+            _exit(body());
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static constexpr int kNoNamespace = 100;
 
     double SendRaw(double socket, const std::string& bytes, int options)
     {
@@ -96,6 +122,10 @@ TEST_F(WebSocketClients, ConnectsFailCleanlyForBadUrlsAndAbsentServers)
     EXPECT_EQ(Call("network_connect_raw", {Num(socket), Str(("ws://127.0.0.1:" + std::to_string(port)).c_str()),
                                            Num(0)}),
               -1);
+    EXPECT_NE(
+        console.Text().find("Socket(" + std::to_string(static_cast<int>(socket)) + "): WebSocket connection failed\n"),
+        std::string::npos)
+        << console.Text();
     EXPECT_EQ(Call("network_connect_raw_async",
                    {Num(socket), Str(("ws://127.0.0.1:" + std::to_string(port)).c_str()), Num(0)}),
               socket);
@@ -155,4 +185,57 @@ TEST_F(WebSocketClients, AnEngineClientAndServerOfThisProcessShakeHandsOverWebSo
     EXPECT_EQ(EventsOfType(3)[0].Number("id"), EventsOfType(1)[0].Number("socket"));
     EXPECT_EQ(EventsOfType(3)[0].Number("message_type"), 1);
     BufferManager_Free(static_cast<int32_t>(buffer));
+}
+
+TEST(SocketResolveStream, GivesAddressesOfEitherFamilyWithThePort)
+{
+    struct Case
+    {
+        const char* host;
+        std::vector<int> families;
+    };
+    const Case cases[] = {
+        {"::1", {AF_INET6}},
+        {"127.0.0.1", {AF_INET}},
+        {"", {}},
+        {"no-such-host.invalid", {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<sockaddr_storage> found = Socket_ResolveStream(c.host, 8123);
+        std::vector<int> families;
+        for (const sockaddr_storage& address : found) {
+            families.push_back(address.ss_family);
+            const in_port_t port = address.ss_family == AF_INET6
+                                       ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                       : reinterpret_cast<const sockaddr_in&>(address).sin_port;
+            EXPECT_EQ(ntohs(port), 8123) << c.host;
+        }
+        EXPECT_EQ(families, c.families) << c.host;
+    }
+}
+
+// Names that resolve to IPv6 only, and to both families with one of them
+// refusing, are reached: the client tries the addresses in turn.
+TEST_F(WebSocketClients, HostsOfEitherFamilyAreReachedByFallingBack)
+{
+    PythonPeer v6("ws_peer.py", {"--host", "::1", "echo"});
+    PythonPeer v4("ws_peer.py", {"echo"});
+    const std::string ports[] = {std::to_string(v6.Port()), std::to_string(v4.Port())};
+    ScopedTempDir folder;
+    const int result = WithHosts(folder, "::1 v6only.test\n::1 dual.test\n127.0.0.1 dual.test\n", [&] {
+        const std::string urls[] = {"ws://v6only.test:" + ports[0], "ws://dual.test:" + ports[0],
+                                    "ws://dual.test:" + ports[1]};
+        int failed = 0;
+        for (const std::string& url : urls) {
+            const double socket = Call("network_create_socket", {Num(6)});
+            if (Call("network_connect_raw", {Num(socket), Str(url.c_str()), Num(0)}) != 0) {
+                std::fprintf(stderr, "%s did not connect\n", url.c_str());
+                ++failed;
+            }
+        }
+        return failed;
+    });
+    if (result == kNoNamespace)
+        GTEST_SKIP() << "no mount namespace with its own /etc/hosts can be made here";
+    EXPECT_EQ(result, 0);
 }

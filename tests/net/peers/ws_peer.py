@@ -1,5 +1,6 @@
-# A WebSocket server on 127.0.0.1 (the websockets package). It prints
-# "PORT n" once listening and "GOT text|binary HEX" for each message.
+# A WebSocket server on 127.0.0.1, or on the loopback address given with
+# --host first (the websockets package). It prints "PORT n" once listening
+# and "GOT text|binary HEX" for each message.
 #   ws_peer.py echo [CERT KEY]   echoes every message with its type (TLS
 #                                with the certificate and key when given)
 #   ws_peer.py pieces            sends one binary message in five 4096-byte
@@ -10,6 +11,11 @@ import ssl
 import sys
 
 import websockets
+
+HOST = "127.0.0.1"
+if sys.argv[1] == "--host":
+    HOST = sys.argv[2]
+    del sys.argv[1:3]
 
 
 async def handler(ws, path=None):
@@ -32,7 +38,7 @@ async def main():
     if len(sys.argv) > 3:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(sys.argv[2], sys.argv[3])
-    async with websockets.serve(handler, "127.0.0.1", 0, ssl=context) as server:
+    async with websockets.serve(handler, HOST, 0, ssl=context) as server:
         print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
         await asyncio.Future()
 
