@@ -193,6 +193,14 @@ LIBRARY_BUILTIN(F_OsGetInfo)
     const GpuAdapterDesc& adapter = g_GraphicsDisplay.adapter;
     const int32_t map = DsMap_CreateWithPairs(0);
     DsMap_AddString(map, "video_adapter_description", adapter.description.c_str());
+    // OpenGL names no adapter ids or memory sizes: they read 0.
+    for (const char* key : {"video_adapter_vendorid", "video_adapter_deviceid", "video_adapter_subsysid",
+                            "video_adapter_revision", "video_adapter_dedicatedvideomemory",
+                            "video_adapter_dedicatedsystemmemory", "video_adapter_sharedsystemmemory"})
+        DsMap_AddReal(map, key, 0.0);
+    DsMap_AddPointer(map, "video_d3d11_device", g_GraphicsDisplay.device);
+    DsMap_AddPointer(map, "video_d3d11_context", g_GraphicsDisplay.context);
+    DsMap_AddPointer(map, "video_d3d11_swapchain", g_GraphicsDisplay.swapChain);
     char* id = Os_GetMachineId();
     if (std::strcmp(id, "NOT YET SUPPORTED") != 0)
         DsMap_AddString(map, "udid", id);

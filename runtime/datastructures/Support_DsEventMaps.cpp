@@ -85,6 +85,15 @@ bool DsMap_AddReal(int32_t mapIndex, const char* key, double number)
     return AddLocked(mapIndex, key, &v);
 }
 
+bool DsMap_AddPointer(int32_t mapIndex, const char* key, void* pointer)
+{
+    RValue v;
+    v.ptr = pointer;
+    v.flags = 0;
+    v.kind = VALUE_PTR;
+    return AddLocked(mapIndex, key, &v);
+}
+
 bool DsMap_AddInt64(int32_t mapIndex, const char* key, int64_t number)
 {
     RValue v;

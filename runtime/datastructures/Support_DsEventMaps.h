@@ -20,6 +20,7 @@ bool DsMap_TryAddBool(int32_t mapIndex, const char* key, bool value);
 bool DsMap_AddString(int32_t mapIndex, const char* key, const char* text);
 bool DsMap_AddReal(int32_t mapIndex, const char* key, double number);
 bool DsMap_AddInt64(int32_t mapIndex, const char* key, int64_t number);
+bool DsMap_AddPointer(int32_t mapIndex, const char* key, void* pointer);
 
 // The direct form of ds_map_add; an invalid index is reported.
 bool DsMap_Add(int32_t mapIndex, const RValue* key, const RValue* value);

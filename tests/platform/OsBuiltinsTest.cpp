@@ -6,6 +6,7 @@
 #include "runner/run/Run_Step.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/platform/InputWindowFixture.h"
+#include "tests/support/PostedEvents.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
@@ -188,6 +189,39 @@ TEST_F(OsBuiltinsTest, ServicesThisPlatformLacksAnswerWithoutEffect)
               "malformed analytics parameter must be string, number pair");
     EXPECT_NE(ReportedError([] { CallBuiltin("os_is_network_connected", {Num(4)}); }), "");
     EXPECT_EQ(ReportedError([] { CallBuiltin("os_is_network_connected", {Num(3)}); }), "");
+}
+
+TEST_F(OsBuiltinsTest, OsGetInfoDescribesTheAdapterAndTheDevicesObjects)
+{
+    const int32_t map = static_cast<int32_t>(CallBuiltin("os_get_info", {})->real);
+    const PostedEvent info = ReadEventMap(0, map);
+    DsMap_DestroyIndex(map);
+    const struct
+    {
+        const char* key;
+        int32_t kind;
+    } keys[] = {
+        {"video_adapter_description", VALUE_STRING},
+        {"video_adapter_vendorid", VALUE_REAL},
+        {"video_adapter_deviceid", VALUE_REAL},
+        {"video_adapter_subsysid", VALUE_REAL},
+        {"video_adapter_revision", VALUE_REAL},
+        {"video_adapter_dedicatedvideomemory", VALUE_REAL},
+        {"video_adapter_dedicatedsystemmemory", VALUE_REAL},
+        {"video_adapter_sharedsystemmemory", VALUE_REAL},
+        {"video_d3d11_device", VALUE_PTR},
+        {"video_d3d11_context", VALUE_PTR},
+        {"video_d3d11_swapchain", VALUE_PTR},
+        {"udid", VALUE_STRING},
+        {"is64bit", VALUE_REAL},
+    };
+    for (const auto& k : keys) {
+        const auto it = info.pairs.find(k.key);
+        ASSERT_NE(it, info.pairs.end()) << k.key;
+        EXPECT_EQ(RValue_GetKind(it->second.get()), k.kind) << k.key;
+    }
+    EXPECT_EQ(info.pairs.size(), std::size(keys));
+    EXPECT_EQ(info.Number("is64bit"), 1.0);
 }
 
 class PauseEventTest : public InputWindowFixture
