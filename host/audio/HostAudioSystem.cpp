@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-namespace {
+namespace
+{
 
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{}
 
 // ALSA prints its probing of absent cards straight on standard error; the
 // runner says itself when it falls back to silent output. The library stays

@@ -457,10 +457,9 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         const std::string game = work / c.file;
         const std::string errorsFile = work / "errors.txt";
         // The start-up trace (-debugoutput) names the video driver once the window is open.
-        const ChildProcess child =
-            SpawnChild({RunnerExecutablePath(), "-game", game, "-debugoutput", work / "trace.txt"},
-                       work.Path().string(), {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
-                       ChildOptions{{}, errorsFile});
+        const ChildProcess child = SpawnChild(
+            {RunnerExecutablePath(), "-game", game, "-debugoutput", work / "trace.txt"}, work.Path().string(),
+            {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, ChildOptions{{}, errorsFile});
         ASSERT_GT(child.pid, 0);
         std::string output;
         EXPECT_EQ(WaitForExit(child, output), 1) << output;
