@@ -42,7 +42,7 @@ ALCdevice_struct* OpenSystemDevice()
 ALCdevice_struct* alcOpenOutputDevice()
 {
     if (ALCdevice_struct* device = OpenSystemDevice()) {
-        g_pMainConsole->Output("Audio driver: %s\n", HostAudio_DriverName());
+        g_pDebugConsole->Output("Audio driver: %s\n", HostAudio_DriverName());
         return device;
     }
     g_pMainConsole->Output("Could not initialize audio output device.  Falling back to use dummy output.\n");

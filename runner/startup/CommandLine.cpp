@@ -97,8 +97,10 @@ int32_t ToInt(const std::string& text)
 
 void OnDebug(TokenReader&)
 {
-    if (!g_RunnerSettings.gameFile.empty())
+    if (!g_RunnerSettings.gameFile.empty()) {
+        std::fprintf(stderr, "Option -debug is ignored once the game file is known: give it before -game\n");
         return;
+    }
     g_fDebugMode = 1;
     g_DebugFlags = kDebugModeFlags;
     Physics_SetAssertHandler();

@@ -175,7 +175,7 @@ bool CreateMainWindow()
     const int32_t height = g_GameHeader.windowHeight > 0 ? g_GameHeader.windowHeight : kDefaultWindowHeight;
     Window_Create(width, height);
     if (g_MainWindow.handle != nullptr) {
-        g_pMainConsole->Output("Video driver: %s\n", HostVideo_DriverName());
+        g_pDebugConsole->Output("Video driver: %s\n", HostVideo_DriverName());
         return true;
     }
     char message[kMessageSize];

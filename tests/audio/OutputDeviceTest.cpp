@@ -154,9 +154,12 @@ TEST_F(RealDeviceTest, DiskDriverRecordsATestToneAtItsLevel)
     const DiskOutput disk;
     const std::string& file = disk.File();
     {
+        // The driver is start-up trace: the debug console's, not the terminal's.
+        ConsoleCapture trace(g_pDebugConsole);
         ConsoleCapture log(g_pMainConsole);
         Open();
-        EXPECT_EQ(log.Text(), "Audio driver: disk\n");
+        EXPECT_EQ(trace.Text(), "Audio driver: disk\n");
+        EXPECT_EQ(log.Text(), "");
     }
     ASSERT_NE(dynamic_cast<ALCdevice_wasapi*>(m_device), nullptr) << "the disk driver opened";
     ASSERT_EQ(m_device->format, AL_FORMAT_STEREO_FLOAT32);

@@ -184,6 +184,8 @@ TEST(EntryCommandLine, UnknownOptionsAndMissingValuesAreReported)
         {"p -debugger 65536", "Option -debugger takes a port from 0 to 65535 (0 picks a free one), not \"65536\": no "
                               "debugger is served\n"},
         {"p -debugger 0", ""},
+        {"p -debug -game g.win", ""},
+        {"p -game g.win -debug", "Option -debug is ignored once the game file is known: give it before -game\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -456,9 +456,10 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         SCOPED_TRACE(c.file);
         const std::string game = work / c.file;
         const std::string errorsFile = work / "errors.txt";
-        const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", game}, work.Path().string(),
-                                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
-                                              ChildOptions{{}, errorsFile});
+        // The start-up trace (-debugoutput) names the video driver once the window is open.
+        const ChildProcess child = SpawnChild(
+            {RunnerExecutablePath(), "-game", game, "-debugoutput", work / "trace.txt"}, work.Path().string(),
+            {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, ChildOptions{{}, errorsFile});
         ASSERT_GT(child.pid, 0);
         std::string output;
         EXPECT_EQ(WaitForExit(child, output), 1) << output;
@@ -577,7 +578,9 @@ TEST(EntryExecutable, WithoutADisplayOnlyHeadlessOrAskedForOffscreenRunsGoOn)
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedTempDir work;
-        std::vector<std::string> args = {RunnerExecutablePath(), "-game", WriteSampleGame(work)};
+        // The driver is named on the start-up trace, which -debugoutput shows.
+        std::vector<std::string> args = {RunnerExecutablePath(), "-game", WriteSampleGame(work), "-debugoutput",
+                                         work / "trace.txt"};
         if (c.headless)
             args.push_back("-headless");
         const ChildProcess child = SpawnChild(

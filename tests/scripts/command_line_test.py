@@ -57,7 +57,7 @@ class ToolsHelpTest(unittest.TestCase):
 
 
 class RunnerOptionsTest(unittest.TestCase):
-    def test_readme_and_the_usage_name_the_same_options(self):
+    def test_readme_and_the_usage_list_the_same_options(self):
         run = subprocess.run([RUNNER, '--help'], capture_output=True, text=True, timeout=60, env=HEADLESS)
         self.assertEqual(run.returncode, 0, run.stderr)
         usage = option_names(run.stdout)
@@ -67,6 +67,9 @@ class RunnerOptionsTest(unittest.TestCase):
         self.assertIn('-debug', usage)
         self.assertIn('--version', usage)
         self.assertEqual(listed, usage)
+        # Word for word: README's lines are the usage's, indented by four.
+        options = run.stdout.split('Options:\n', 1)[1].split('\n\n', 1)[0]
+        self.assertEqual(block.group(1), ''.join('    ' + line + '\n' for line in options.splitlines()))
 
 
 class ReadmeSampleGameTest(unittest.TestCase):
