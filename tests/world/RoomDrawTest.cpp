@@ -42,9 +42,11 @@
 #include "world/rooms/Room_LoadChunks.h"
 #include "world/rooms/Room_Table.h"
 #include "world/rooms/Room_Views.h"
+#include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/Sequence_Draw.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,10 +143,12 @@ protected:
         m_room->PrepareLayers();
     }
 
-    // A 64 x 64 room whose one layer "seq" is at depth 0.
-    void LoadSequenceRoom()
+    // A 64 x 64 room whose one layer "seq" is at depth 0, with the objects.
+    void LoadSequenceRoom(const std::vector<std::optional<ObjectDesc>>& objects = {})
     {
         GameDataWriter w;
+        if (!objects.empty())
+            WriteObjects(w, objects, g_GameHeader.version);
         RoomDesc room;
         room.name = "r";
         room.width = room.height = 64;
@@ -605,17 +609,10 @@ TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
 {
     Sequence_FreeAll();
     CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
-    GameDataWriter w;
     ObjectDesc front;
     front.name = "front";
     front.spriteField = static_cast<uint32_t>(red->index);
-    WriteObjects(w, {front}, g_GameHeader.version);
-    RoomDesc room;
-    room.name = "r";
-    room.width = room.height = 64;
-    room.layers = {Layer("seq", 1, 2, 0)};
-    WriteRooms(w, {room});
-    Load(w);
+    LoadSequenceRoom({front});
     CSequence* sequence = seqbuild::NewSequence(10.0f);
     CSequenceBaseTrack* track = seqbuild::InstanceTrack(0, {0.0f}, 10.0f);
     track->AddSubTrack(seqbuild::Parameter(PARAM_POSITION, 20.0f, 10.0f));
@@ -632,5 +629,43 @@ TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
     EXPECT_EQ(Pixel(pixels, 37, 27), kRed);
     EXPECT_NE(Pixel(pixels, 29, 21), kRed);
     EXPECT_NE(Pixel(pixels, 38, 27), kRed);
+    Sequence_FreeAll();
+}
+
+TEST_F(RoomDrawTest, AnInstanceLetGoByAPausedOrFinishedSequenceIsDrawnOnce)
+{
+    Sequence_FreeAll();
+    ObjectDesc tracer;
+    tracer.name = "tracer";
+    tracer.Event(EVENT_DRAW, EVENT_DRAW_NORMAL, 0);
+    LoadSequenceRoom({tracer});
+    struct Case
+    {
+        const char* what;
+        void (*letGo)(CLayerSequenceElement*);
+    };
+    const Case cases[] = {
+        {"paused", [](CLayerSequenceElement* e) { SequenceManager::GetInstance(e->instanceId)->Pause(); }},
+        {"finished",
+         [](CLayerSequenceElement* e) {
+             SequenceManager::GetInstance(e->instanceId)->headPosition = 10.0f;
+             SequenceManager::UpdateElement(e, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSequence* sequence = seqbuild::NewSequence(10.0f);
+        sequence->AddTrack(seqbuild::InstanceTrack(0, {0.0f}, 11.0f));
+        CLayerSequenceElement* element = Layer_NewSequenceElement();
+        element->sequenceIndex = sequence->index;
+        Layer_AddElement(m_room.get(), Layer_FindByName(m_room.get(), "seq"), element, true);
+        SequenceManager::UpdateElement(element, false);
+        c.letGo(element);
+        s_trace.clear();
+        DrawRoom();
+        ASSERT_EQ(s_trace.size(), 1u);
+        EXPECT_EQ(s_trace[0].rfind("draw ", 0), 0u);
+        Layer_DeleteElement(m_room.get(), element->id, false, false);
+    }
     Sequence_FreeAll();
 }

@@ -209,7 +209,8 @@ TEST_F(SequenceBindingsTest, AFinishedInstanceLetsItsInstancesGo)
     ASSERT_TRUE(Playing(element)->finished);
     const std::vector<CInstance*> left = Of(5);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0]->m_instanceFlags & kInSequence, 0u);
+    // Out of the sequence, but still left to its element to draw.
+    EXPECT_EQ(left[0]->m_instanceFlags & kInSequence, INSTANCE_SEQUENCE_CREATED);
     EXPECT_EQ(left[0]->m_pSequenceInstance, nullptr);
 }
 
