@@ -38,6 +38,8 @@ public:
     ~CSequenceInstance() override;
 
     bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
+    // The collector's release stops the voices and frees the emitters.
+    void DetachWeakRefs() override;
 
     // The sequence it plays, or null.
     CSequence* Sequence() const;
@@ -59,6 +61,9 @@ public:
     // Destroys what it made (instances, emitters, particle systems) and
     // lets go of the rest; the maps end empty.
     void ReleaseAll();
+    // Stops every voice, frees the emitters that still exist and empties
+    // the voice map.
+    void FreeVoices();
 
     int32_t id = -1;
     int32_t sequence = -1;

@@ -199,18 +199,30 @@ void CSequenceInstance::ReleaseAll()
     for (int32_t id : made)
         if (Sequence_DrivenInstance(id) != nullptr)
             Instance_DestroyById(id, true);
-    audioVoices.ForEach([](SequenceAudioVoice& voice) {
-        if (!Audio_EmitterExists(voice.emitter))
-            return;
-        if (voice.soundId != -1)
-            Audio_StopSound(voice.soundId);
-        Audio_EmitterFree(voice.emitter);
-    });
+    FreeVoices();
     particleSystems.ForEach([](CHashMap<int32_t, int32_t>::Element& e) {
         if (e.value != -1)
             ParticleSystem_Destroy(e.value);
     });
-    audioVoices.Clear();
     particleSystems.Init();
     particleAssets.Init();
+}
+
+void CSequenceInstance::FreeVoices()
+{
+    audioVoices.ForEach([](SequenceAudioVoice& voice) {
+        if (voice.soundId != -1)
+            Audio_StopSound(voice.soundId);
+        if (Audio_EmitterExists(voice.emitter))
+            Audio_EmitterFree(voice.emitter);
+    });
+    audioVoices.Clear();
+}
+
+void CSequenceInstance::DetachWeakRefs()
+{
+    // An instance that leaves its table without being destroyed (game end)
+    // must not leave its voices playing and its emitters taken.
+    FreeVoices();
+    CSequenceBaseClass::DetachWeakRefs();
 }

@@ -5,10 +5,12 @@
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/SequenceEvaluate.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
 #include "base/time/FrameClock.h"
 #include "tests/animation/SequenceBuild.h"
+#include "tests/support/CollectorKeeper.h"
 #include "world/rooms/CLayer.h"
 
 namespace
@@ -110,3 +112,25 @@ TEST_F(SequenceAudioTest, PausingAnInstancePausesItsVoices)
     EXPECT_FALSE(Audio_IsPaused(voice));
 }
 } // namespace
+
+// Game end empties the instance table without destroying the instances;
+// the collector's release of one must still silence it and give its
+// emitters back.
+TEST_F(SequenceAudioTest, AnInstanceTheCollectorReleasesStopsItsVoicesAndFreesItsEmitters)
+{
+    ScopedCollectorRoots roots;
+    CSequenceInstance* instance = SequenceManager::CreateInstance(m_sequence->index);
+    CLayerSequenceElement element;
+    element.instanceId = instance->id;
+    instance->headPosition = 12.0f;
+    SequenceManager::UpdateElement(&element, false);
+    SequenceAudioVoice voice{-1, 0, -1};
+    instance->audioVoices.ForEach([&](SequenceAudioVoice& v) { voice = v; });
+    ASSERT_TRUE(Audio_IsPlaying(voice.soundId));
+    ASSERT_TRUE(Audio_EmitterExists(voice.emitter));
+
+    SequenceManager::RemoveInstance(instance);
+    GC_CollectAll();
+    EXPECT_FALSE(Audio_IsPlaying(voice.soundId));
+    EXPECT_FALSE(Audio_EmitterExists(voice.emitter));
+}
