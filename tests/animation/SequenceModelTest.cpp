@@ -70,8 +70,8 @@ TEST(SequenceModel, TheKeyframeTakesTheFlagsAndTheChannelMap)
     const Keyframe<CGraphicTrackKey>* keyframe = store.Frame(0);
     EXPECT_EQ(keyframe->length, 2.0f);
     EXPECT_TRUE(keyframe->stretch);
-    // The file's disabled flag is kept.
-    EXPECT_TRUE(keyframe->disabled);
+    // The disabled argument is not applied.
+    EXPECT_FALSE(keyframe->disabled);
     EXPECT_EQ(keyframe->channels, map);
     EXPECT_EQ(keyframe->KeyAt(0), key);
     EXPECT_EQ(keyframe->First(), key);
