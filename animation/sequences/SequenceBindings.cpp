@@ -205,7 +205,7 @@ void CSequenceInstance::ReleaseAll()
             ParticleSystem_Destroy(e.value);
     });
     particleSystems.Init();
-    particleAssets.Init();
+    particleKeys.Init();
 }
 
 void CSequenceInstance::FreeVoices()

@@ -23,6 +23,7 @@
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
 #include "tests/animation/SequenceBuild.h"
+#include "tests/animation/ParticleAssetFile.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -42,6 +43,8 @@
 #include "world/rooms/Room_LoadChunks.h"
 #include "world/rooms/Room_Table.h"
 #include "world/rooms/Room_Views.h"
+#include "animation/particles/ParticleSystems.h"
+#include "animation/particles/Particles.h"
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/Sequence_Draw.h"
 
@@ -668,4 +671,48 @@ TEST_F(RoomDrawTest, AnInstanceLetGoByAPausedOrFinishedSequenceIsDrawnOnce)
         Layer_DeleteElement(m_room.get(), element->id, false, false);
     }
     Sequence_FreeAll();
+}
+
+// A particle track plays each of its keys with a system of its own: a key
+// that follows another of the same asset starts a fresh system (its
+// particles counted from none again), while a key that stays keeps it.
+TEST_F(SequenceDrawTest, AParticleTrackMakesASystemForEachKeyItReaches)
+{
+    Particle_Reset();
+    gamedata::GameDataWriter w;
+    gamedata::ParticleEmitterDesc emitter;
+    emitter.number = 1;
+    emitter.lifeMin = emitter.lifeMax = 1000.0f;
+    gamedata::WriteParticleEmitters(w, {emitter});
+    gamedata::WriteParticleSystems(w, {gamedata::ParticleSystemDesc{"spray", 0, 0, 0, {0}}});
+    ParticleAssetFile assets;
+    ASSERT_TRUE(assets.Load(w)) << assets.Damage();
+    CSequence* sequence = seqbuild::NewSequence(20.0f);
+    CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_PARTICLE);
+    for (float at : {0.0f, 10.0f}) {
+        auto* key = new CParticleTrackKey();
+        key->particleSystemIndex = 0;
+        seqbuild::AddKey(track, at, 10.0f, key);
+    }
+    sequence->AddTrack(track);
+    CLayer* layer = Layer_FindByName(m_room.get(), "seq");
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    Layer_AddElement(m_room.get(), layer, element, true);
+    CSequenceInstance* instance = SequenceManager::GetInstance(element->instanceId);
+    // The particles of the track's system after a step (which steps it) and
+    // a draw (which makes it) at the head; -1 without a system.
+    auto particlesAt = [&](float head) {
+        instance->headPosition = head;
+        SequenceManager::UpdateElement(element, false);
+        Layer_DrawSequenceElement(CullingRect{0.0f, 0.0f, 64.0f, 64.0f}, layer, element);
+        const int32_t* system = instance->particleSystems.FindValue(track->id);
+        return system != nullptr && *system != -1 ? ParticleSystem_ParticleCount(*system) : -1;
+    };
+    std::vector<int32_t> counts;
+    for (float head : {1.0f, 2.0f, 3.0f, 11.0f, 12.0f})
+        counts.push_back(particlesAt(head));
+    EXPECT_EQ(counts, (std::vector<int32_t>{0, 1, 2, 0, 1}));
+    Layer_DeleteElement(m_room.get(), element->id, false, false);
+    Particle_Reset();
 }
