@@ -10,6 +10,7 @@
 
 class CSequence;
 class CSequenceBaseTrack;
+class CParticleTrackKey;
 class CTrackKeyBase;
 class TrackEvalNode;
 
@@ -81,8 +82,8 @@ public:
     TrackEvalNode* activeTracks = nullptr;
     TrackPathMap<SequenceInstanceBinding> instanceMap;
     TrackPathMap<SequenceAudioVoice> audioVoices;
-    // Track id to particle system id, and to the asset it was made from
-    // (the drawing of particle tracks makes them).
+    // Track id to particle system id, and to the particle key the drawing
+    // of the track last found at the head (it makes the systems).
     CHashMap<int32_t, int32_t> particleSystems{8};
-    CHashMap<int32_t, int32_t> particleAssets{8};
+    CHashMap<int32_t, const CParticleTrackKey*> particleKeys{8};
 };

@@ -93,7 +93,7 @@ void IKeyframeStore::RefreshChangeIndex()
         TakeChildChange(keys[i]);
 }
 
-bool IKeyframeStore::AddKeyframe(float frame, float length, bool stretch, bool disabled, ChannelMap* map)
+bool IKeyframeStore::AddKeyframe(float frame, float length, bool stretch, bool /*disabled*/, ChannelMap* map)
 {
     int32_t at = count;
     for (int32_t i = 0; i < count; ++i)
@@ -116,7 +116,6 @@ bool IKeyframeStore::AddKeyframe(float frame, float length, bool stretch, bool d
     keyframe->frame = frame;
     keyframe->length = length;
     keyframe->stretch = stretch;
-    keyframe->disabled = disabled;
     keyframe->TakeChannels(map);
     keys[at] = keyframe;
     GC_WriteBarrier(this, keyframe);

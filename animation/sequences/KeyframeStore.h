@@ -85,7 +85,8 @@ public:
     virtual int32_t GetKeyframeCount() const { return count; }
     // Inserts a keyframe in frame order and takes the channel map over;
     // false (nothing changed, the map not taken) when a keyframe already
-    // has exactly this frame.
+    // has exactly this frame. The keyframe starts enabled: disabled is
+    // taken from the records but not applied.
     bool AddKeyframe(float frame, float length, bool stretch, bool disabled, ChannelMap* map);
     KeyframeBase* At(int32_t index) const { return keys[index]; }
 

@@ -75,9 +75,11 @@ int32_t CreateDrivenInstance(CSequenceInstance* owner, int32_t object, int32_t l
     return made != nullptr ? made->m_id : -1;
 }
 
-void LetGo(CInstance* instance)
+// Out of the sequence; flags names what goes with it (a detached instance
+// keeps the mark that its sequence element draws it).
+void LetGo(CInstance* instance, uint32_t flags)
 {
-    instance->m_instanceFlags &= ~kDrivenFlags;
+    instance->m_instanceFlags &= ~flags;
     instance->m_pSequenceInstance = nullptr;
 }
 } // namespace
@@ -144,7 +146,7 @@ void CSequenceInstance::DetachInstances()
 {
     instanceMap.ForEach([](SequenceInstanceBinding& entry) {
         if (CInstance* instance = Sequence_DrivenInstance(entry.instanceId))
-            LetGo(instance);
+            LetGo(instance, INSTANCE_SEQUENCE_DRIVEN);
     });
 }
 
@@ -209,7 +211,7 @@ void CSequenceInstance::ReleaseAll()
             if (entry.createdBySequence)
                 made.push_back(entry.instanceId);
             else
-                LetGo(instance);
+                LetGo(instance, kDrivenFlags);
         }
     });
     instanceMap.Clear();
@@ -222,5 +224,5 @@ void CSequenceInstance::ReleaseAll()
             ParticleSystem_Destroy(e.value);
     });
     particleSystems.Init();
-    particleAssets.Init();
+    particleKeys.Init();
 }

@@ -200,30 +200,29 @@ void DrawInstances(const DrawContext& context, CSequenceBaseTrack* track)
     Graphics::SetMatrix(MATRIX_WORLD, saved);
 }
 
-// The particle system of a particle track follows its active key's asset.
+// The particle system of a particle track plays its active key: each key
+// the head reaches starts a system of its own.
 void DrawParticles(const DrawContext& context, const TrackEvalNode* node, CSequenceBaseTrack* track)
 {
     CSequenceInstance* instance = context.instance;
     const int32_t index = ActiveKey(track, context);
-    int32_t asset = -1;
-    if (index >= 0)
-        if (const auto* key = static_cast<const CParticleTrackKey*>(track->GetLinkedKeyframeStore()->At(index)->FirstKey()))
-            asset = key->particleSystemIndex;
-    const int32_t* recorded = instance->particleAssets.FindValue(track->id);
+    const CParticleTrackKey* key =
+        index >= 0 ? static_cast<const CParticleTrackKey*>(track->GetLinkedKeyframeStore()->At(index)->FirstKey())
+                   : nullptr;
+    const CParticleTrackKey** seen = instance->particleKeys.FindValue(track->id);
     int32_t* system = instance->particleSystems.FindValue(track->id);
-    if (recorded != nullptr && *recorded != asset && system != nullptr && *system != -1)
-    {
+    if (seen != nullptr && *seen != key && system != nullptr && *system != -1) {
         ParticleSystem_Destroy(*system);
         *system = -1;
     }
-    instance->particleAssets.Insert(track->id, asset);
+    instance->particleKeys.Insert(track->id, key);
     if (system == nullptr || *system == -1)
     {
-        if (asset == -1)
+        if (key == nullptr || key->particleSystemIndex == -1)
             return;
         // Persistent: the sequence instance frees it, and a room end that
         // freed its id for another system would leave the track holding it.
-        const int32_t made = ParticleSystem_CreateFromAsset(asset, -1, true, nullptr);
+        const int32_t made = ParticleSystem_CreateFromAsset(key->particleSystemIndex, -1, true, nullptr);
         instance->particleSystems.Insert(track->id, made);
         if (made == -1)
             return;

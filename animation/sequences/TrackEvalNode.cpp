@@ -23,6 +23,8 @@ bool TrackEvalNode::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
     Sequence_Mark(this, track);
     Sequence_Mark(this, sequence);
     Sequence_Mark(this, next);
+    // A script may hold a node whose tree is gone; its "parent" reads this.
+    Sequence_Mark(this, parent);
     Sequence_Mark(this, firstChild);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -200,6 +201,24 @@ TEST(AnimCurveChannel, ALoneKeyHoldsAtEveryHead)
     ASSERT_TRUE(track->keyframes->AddKeyframe(3.0f, 1.0f, false, false, map));
     for (float head : {0.0f, 3.0f, 50.0f, std::nanf("")})
         EXPECT_EQ(At(track, head), 6.0f) << head;
+}
+
+TEST(AnimCurveChannel, AKeyNamingNoCurveContributesNothingAndSaysSo)
+{
+    ConsoleCapture capture(g_pDebugConsole);
+    auto* track = new CSequenceRealTrack();
+    auto* plain = new CRealTrackKey();
+    plain->value = 2.0f;
+    auto* missing = new CRealTrackKey();
+    missing->curve = 9999; // beyond the curve table
+    for (auto [frame, key] : {std::pair{0.0f, plain}, std::pair{10.0f, missing}}) {
+        key->channel = 0;
+        auto* map = new ChannelMap(1);
+        map->Insert(0, key);
+        ASSERT_TRUE(track->keyframes->AddKeyframe(frame, 10.0f, false, false, map));
+    }
+    EXPECT_EQ(At(track, 15.0f), 2.0f);
+    EXPECT_NE(capture.Text().find("Could not find anim curve.\n"), std::string::npos) << capture.Text();
 }
 
 TEST(AnimCurveChannel, DisabledOrEmptyTracksYieldNothing)

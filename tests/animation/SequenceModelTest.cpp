@@ -5,6 +5,10 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "animation/sequences/CSequenceInstance.h"
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/TrackEvalNode.h"
+#include "world/rooms/CLayer.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/objects/CWeakRef.h"
 #include "tests/support/CollectorKeeper.h"
@@ -70,8 +74,8 @@ TEST(SequenceModel, TheKeyframeTakesTheFlagsAndTheChannelMap)
     const Keyframe<CGraphicTrackKey>* keyframe = store.Frame(0);
     EXPECT_EQ(keyframe->length, 2.0f);
     EXPECT_TRUE(keyframe->stretch);
-    // The file's disabled flag is kept.
-    EXPECT_TRUE(keyframe->disabled);
+    // The disabled argument is not applied.
+    EXPECT_FALSE(keyframe->disabled);
     EXPECT_EQ(keyframe->channels, map);
     EXPECT_EQ(keyframe->KeyAt(0), key);
     EXPECT_EQ(keyframe->First(), key);
@@ -244,6 +248,40 @@ TEST(SequenceModel, TheCollectorKeepsATableSequenceAndReleasesADroppedTrack)
     ParameterValue value;
     ASSERT_TRUE(static_cast<CSequenceParameterTrack*>(kept)->EvaluateChannel(0, 1.0f, 10.0f, &value));
     EXPECT_EQ(value.real, 7.0f);
+    Sequence_FreeAll();
+    GC_CollectAll();
+}
+
+// A script may hold a node of an instance's tree after the instance is
+// gone: the node's parent, which its "parent" property reads, stays alive.
+TEST(SequenceModel, ANodeKeepsItsParentNodeAlive)
+{
+    ScopedCollectorRoots roots;
+    CSequence* sequence = SequenceManager::CreateSequence();
+    sequence->length = 10.0f;
+    CSequenceBaseTrack* group = SequenceTrack_Create(SEQUENCE_TRACK_GROUP);
+    group->AddSubTrack(SequenceTrack_Create(SEQUENCE_TRACK_GROUP));
+    sequence->AddTrack(group);
+    CSequenceInstance* instance = SequenceManager::CreateInstance(sequence->index);
+    CLayerSequenceElement element;
+    element.instanceId = instance->id;
+    SequenceManager::UpdateElement(&element, false);
+    TrackEvalNode* parent = instance->activeTracks;
+    ASSERT_NE(parent, nullptr);
+    TrackEvalNode* child = parent->firstChild;
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->parent, parent);
+
+    auto* probe = new CWeakRef();
+    probe->SetTarget(parent);
+    ZqObjectBase::AddWeakRef(parent, probe);
+    GC_AddToRootContainer(probe);
+    GC_AddToRootContainer(child);
+    SequenceManager::DestroyInstance(instance);
+    GC_CollectAll();
+
+    EXPECT_EQ(probe->m_pTarget, parent);
+    GC_RemoveFromRootContainer(child);
     Sequence_FreeAll();
     GC_CollectAll();
 }

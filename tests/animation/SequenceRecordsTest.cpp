@@ -322,7 +322,8 @@ TEST_F(SequenceRecords, TheSampleFileLoadsWhole)
                                            SEQUENCE_TRACK_SPRITE_FRAMES, SEQUENCE_TRACK_SEQUENCE,
                                            SEQUENCE_TRACK_STRING, SEQUENCE_TRACK_BOOL, SEQUENCE_TRACK_GROUP}));
     EXPECT_EQ(sequence->momentKeyframes->At(1)->frame, 30.0f);
-    EXPECT_TRUE(sequence->momentKeyframes->At(1)->disabled);
+    // Its record sets disabled, which loading does not apply.
+    EXPECT_FALSE(sequence->momentKeyframes->At(1)->disabled);
     EXPECT_TRUE(TimeLine_Exists(2));
 }
 } // namespace

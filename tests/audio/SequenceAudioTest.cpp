@@ -127,6 +127,7 @@ TEST_F(SequenceAudioTest, AnInstanceTheCollectorFreesStopsItsVoicesAndFreesItsEm
     instance->audioVoices.ForEach([&](SequenceAudioVoice& v) { voice = v; });
     ASSERT_GE(voice.soundId, 0);
     ASSERT_TRUE(Audio_IsPlaying(voice.soundId));
+    ASSERT_TRUE(Audio_EmitterExists(voice.emitter));
 
     SequenceManager::RemoveInstance(instance);
     GC_CollectAll();

@@ -27,6 +27,7 @@
 #include "animation/particles/Particles.h"
 #include "tests/animation/ParticleAssetFile.h"
 #include "tests/animation/SequenceBuild.h"
+#include "tests/animation/ParticleAssetFile.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -46,9 +47,13 @@
 #include "world/rooms/Room_LoadChunks.h"
 #include "world/rooms/Room_Table.h"
 #include "world/rooms/Room_Views.h"
+#include "animation/particles/ParticleSystems.h"
+#include "animation/particles/Particles.h"
+#include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/Sequence_Draw.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,10 +150,12 @@ protected:
         m_room->PrepareLayers();
     }
 
-    // A 64 x 64 room whose one layer "seq" is at depth 0.
-    void LoadSequenceRoom()
+    // A 64 x 64 room whose one layer "seq" is at depth 0, with the objects.
+    void LoadSequenceRoom(const std::vector<std::optional<ObjectDesc>>& objects = {})
     {
         GameDataWriter w;
+        if (!objects.empty())
+            WriteObjects(w, objects, g_GameHeader.version);
         RoomDesc room;
         room.name = "r";
         room.width = room.height = 64;
@@ -650,17 +657,10 @@ TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
 {
     Sequence_FreeAll();
     CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
-    GameDataWriter w;
     ObjectDesc front;
     front.name = "front";
     front.spriteField = static_cast<uint32_t>(red->index);
-    WriteObjects(w, {front}, g_GameHeader.version);
-    RoomDesc room;
-    room.name = "r";
-    room.width = room.height = 64;
-    room.layers = {Layer("seq", 1, 2, 0)};
-    WriteRooms(w, {room});
-    Load(w);
+    LoadSequenceRoom({front});
     CSequence* sequence = seqbuild::NewSequence(10.0f);
     CSequenceBaseTrack* track = seqbuild::InstanceTrack(0, {0.0f}, 10.0f);
     track->AddSubTrack(seqbuild::Parameter(PARAM_POSITION, 20.0f, 10.0f));
@@ -678,4 +678,86 @@ TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
     EXPECT_NE(Pixel(pixels, 29, 21), kRed);
     EXPECT_NE(Pixel(pixels, 38, 27), kRed);
     Sequence_FreeAll();
+}
+
+TEST_F(RoomDrawTest, AnInstanceLetGoByAPausedOrFinishedSequenceIsDrawnOnce)
+{
+    Sequence_FreeAll();
+    ObjectDesc tracer;
+    tracer.name = "tracer";
+    tracer.Event(EVENT_DRAW, EVENT_DRAW_NORMAL, 0);
+    LoadSequenceRoom({tracer});
+    struct Case
+    {
+        const char* what;
+        void (*letGo)(CLayerSequenceElement*);
+    };
+    const Case cases[] = {
+        {"paused", [](CLayerSequenceElement* e) { SequenceManager::GetInstance(e->instanceId)->Pause(); }},
+        {"finished",
+         [](CLayerSequenceElement* e) {
+             SequenceManager::GetInstance(e->instanceId)->headPosition = 10.0f;
+             SequenceManager::UpdateElement(e, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSequence* sequence = seqbuild::NewSequence(10.0f);
+        sequence->AddTrack(seqbuild::InstanceTrack(0, {0.0f}, 11.0f));
+        CLayerSequenceElement* element = Layer_NewSequenceElement();
+        element->sequenceIndex = sequence->index;
+        Layer_AddElement(m_room.get(), Layer_FindByName(m_room.get(), "seq"), element, true);
+        SequenceManager::UpdateElement(element, false);
+        c.letGo(element);
+        s_trace.clear();
+        DrawRoom();
+        ASSERT_EQ(s_trace.size(), 1u);
+        EXPECT_EQ(s_trace[0].rfind("draw ", 0), 0u);
+        Layer_DeleteElement(m_room.get(), element->id, false, false);
+    }
+    Sequence_FreeAll();
+}
+
+// A particle track plays each of its keys with a system of its own: a key
+// that follows another of the same asset starts a fresh system (its
+// particles counted from none again), while a key that stays keeps it.
+TEST_F(SequenceDrawTest, AParticleTrackMakesASystemForEachKeyItReaches)
+{
+    Particle_Reset();
+    gamedata::GameDataWriter w;
+    gamedata::ParticleEmitterDesc emitter;
+    emitter.number = 1;
+    emitter.lifeMin = emitter.lifeMax = 1000.0f;
+    gamedata::WriteParticleEmitters(w, {emitter});
+    gamedata::WriteParticleSystems(w, {gamedata::ParticleSystemDesc{"spray", 0, 0, 0, {0}}});
+    ParticleAssetFile assets;
+    ASSERT_TRUE(assets.Load(w)) << assets.Damage();
+    CSequence* sequence = seqbuild::NewSequence(20.0f);
+    CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_PARTICLE);
+    for (float at : {0.0f, 10.0f}) {
+        auto* key = new CParticleTrackKey();
+        key->particleSystemIndex = 0;
+        seqbuild::AddKey(track, at, 10.0f, key);
+    }
+    sequence->AddTrack(track);
+    CLayer* layer = Layer_FindByName(m_room.get(), "seq");
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    Layer_AddElement(m_room.get(), layer, element, true);
+    CSequenceInstance* instance = SequenceManager::GetInstance(element->instanceId);
+    // The particles of the track's system after a step (which steps it) and
+    // a draw (which makes it) at the head; -1 without a system.
+    auto particlesAt = [&](float head) {
+        instance->headPosition = head;
+        SequenceManager::UpdateElement(element, false);
+        Layer_DrawSequenceElement(CullingRect{0.0f, 0.0f, 64.0f, 64.0f}, layer, element);
+        const int32_t* system = instance->particleSystems.FindValue(track->id);
+        return system != nullptr && *system != -1 ? ParticleSystem_ParticleCount(*system) : -1;
+    };
+    std::vector<int32_t> counts;
+    for (float head : {1.0f, 2.0f, 3.0f, 11.0f, 12.0f})
+        counts.push_back(particlesAt(head));
+    EXPECT_EQ(counts, (std::vector<int32_t>{0, 1, 2, 0, 1}));
+    Layer_DeleteElement(m_room.get(), element->id, false, false);
+    Particle_Reset();
 }

@@ -11,6 +11,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "runner/run/Run_Animation.h"
 #include "world/instances/Run_Command_Instance.h"
+#include "runtime/code/ZqTSLException.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
 #include "tests/animation/SequenceBuild.h"
@@ -112,12 +113,26 @@ protected:
 
     static void Step(CLayerSequenceElement* element) { SequenceManager::UpdateElement(element, false); }
 
-    static void Override(CSequenceInstance* instance, int32_t object, int32_t replacement)
+    // A binding walk over the instance's sequence; the path is restored
+    // also when it throws.
+    static void Walk(CSequenceInstance* instance, int32_t object, int32_t replacement, int32_t layerId)
     {
+        const TrackPathScope scope;
         CSequence* sequence = instance->Sequence();
         SequenceTrackPath_Push(sequence);
-        instance->BindInstances(sequence->tracks, object, replacement, -1);
-        SequenceTrackPath_Pop();
+        instance->BindInstances(sequence->tracks, object, replacement, layerId);
+    }
+
+    static void Override(CSequenceInstance* instance, int32_t object, int32_t replacement)
+    {
+        Walk(instance, object, replacement, -1);
+    }
+
+    static int32_t Entries(CSequenceInstance* instance)
+    {
+        int32_t entries = 0;
+        instance->instanceMap.ForEach([&](SequenceInstanceBinding&) { ++entries; });
+        return entries;
     }
 
     FrameClock m_savedClock;
@@ -209,7 +224,8 @@ TEST_F(SequenceBindingsTest, AFinishedInstanceLetsItsInstancesGo)
     ASSERT_TRUE(Playing(element)->finished);
     const std::vector<CInstance*> left = Of(5);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0]->m_instanceFlags & kInSequence, 0u);
+    // Out of the sequence, but still left to its element to draw.
+    EXPECT_EQ(left[0]->m_instanceFlags & kInSequence, INSTANCE_SEQUENCE_CREATED);
     EXPECT_EQ(left[0]->m_pSequenceInstance, nullptr);
 }
 
@@ -334,3 +350,33 @@ TEST_F(SequenceBindingsTest, ADrivenInstanceWithASequenceSpriteShowsTheFrameItsI
     Sprite_Delete(sprite);
 }
 } // namespace
+
+// A failed creation is reported and records nothing, so a later walk tries
+// again: a missing layer on the console, a missing object as a script error.
+TEST_F(SequenceBindingsTest, AFailedCreationIsReportedAndLeavesNoEntry)
+{
+    CSequence* sequence = NewSequence(10.0f);
+    sequence->AddTrack(InstanceTrack(5, {0.0f}, 10.0f));
+    CSequenceInstance* instance = SequenceManager::CreateInstance(sequence->index);
+    ::testing::internal::CaptureStdout();
+    Walk(instance, -1, -1, 99);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Specified layer does not exist"), std::string::npos) << out;
+    EXPECT_TRUE(Of(5).empty());
+    EXPECT_EQ(Entries(instance), 0);
+    Walk(instance, -1, -1, kLayerId);
+    EXPECT_EQ(Of(5).size(), 1u);
+    EXPECT_EQ(Entries(instance), 1);
+
+    CSequence* missing = NewSequence(10.0f);
+    missing->AddTrack(InstanceTrack(42, {0.0f}, 10.0f));
+    CSequenceInstance* orphan = SequenceManager::CreateInstance(missing->index);
+    std::string message;
+    try {
+        Walk(orphan, -1, -1, kLayerId);
+    } catch (const ZqTSLException& e) {
+        message = e.Message();
+    }
+    EXPECT_NE(message.find("Creating instance for non-existing object: 42"), std::string::npos) << message;
+    EXPECT_EQ(Entries(orphan), 0);
+}
