@@ -3,7 +3,8 @@
 debugger on the demo game in an empty folder, the client given the port and
 token it printed, and the client's output matched against README's (numbers
 may differ, "..." stands for any lines). A wrong token and a port with no
-runner are refused with the client's messages."""
+runner are refused with the client's messages, and a wrong command line with
+its usage."""
 import os
 import re
 import signal
@@ -131,6 +132,23 @@ class DebuggerExampleTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertRegex(done.stdout, r'^status: running, \d+ frames in the last second, \d+ bytes in use\n')
         self.assertIsNone(runner.poll())
+
+    def test_command_line(self):
+        cases = [
+            (['--help'], 0, 'stdout'),
+            (['-h'], 0, 'stdout'),
+            ([], 2, 'stderr'),
+            (['5000', 'TOKEN'], 2, 'stderr'),
+            (['port', 'TOKEN', 'status'], 2, 'stderr'),
+            (['5000', 'TOKEN', 'status', 'jump'], 2, 'stderr'),
+            (['5000', 'TOKEN', 'over'], 2, 'stderr'),
+        ]
+        for args, code, stream in cases:
+            with self.subTest(args=args):
+                done = subprocess.run([CLIENT] + args, capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, code, done.stdout + done.stderr)
+                self.assertIn('Usage: debug_client.py PORT TOKEN COMMAND...', getattr(done, stream))
+                self.assertEqual(getattr(done, 'stderr' if stream == 'stdout' else 'stdout'), '')
 
 
 if __name__ == '__main__':
