@@ -38,8 +38,8 @@ constexpr const char* kUsage =
     "                     game's objects, from 0)\n"
     "  -var NAME          print the variable NAME of each chosen instance\n"
     "Ends with 0, 1 when the game does not start or the script fails, 2 on a wrong\n"
-    "command line. Without a display (DISPLAY and WAYLAND_DISPLAY unset) set\n"
-    "SDL_VIDEODRIVER=offscreen, and SDL_AUDIODRIVER=dummy without a sound card.\n";
+    "command line. It draws, so it needs a display: without one (DISPLAY and\n"
+    "WAYLAND_DISPLAY unset) set SDL_VIDEODRIVER=offscreen.\n";
 
 constexpr const char* kSeeHelp = "(run_game_frames --help explains the options)\n";
 
