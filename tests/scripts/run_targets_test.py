@@ -2,9 +2,10 @@
 """scripts/run builds every file the game it starts reads: each file of the
 build folder that the demo game opens or looks for, and that a build step
 writes, is written on the way to the targets scripts/run builds, so the first
-game of a fresh checkout has its fonts and its window icon. A game whose font
-file is missing gets a line on the terminal naming the file and what writes
-it.
+game of a fresh checkout has its fonts and its window icon; so is every
+command-line tool (tools/bin), which README's "Make a game" uses. A game
+whose font file is missing gets a line on the terminal naming the file and
+what writes it.
 
 The build graph (ninja -t graph) stands in for a fresh build, which would
 take most of the suite's time; the files opened come from strace.
@@ -76,6 +77,13 @@ class RunTargetsTest(unittest.TestCase):
         self.assertEqual([path for path in opened if path not in built], [],
                          f'the demo game opens these files of the build, which scripts/run (--target '
                          f'{" ".join(targets)}) does not build: add their targets to "play" (tools/CMakeLists.txt)')
+
+    def test_scripts_run_builds_every_tool(self):
+        built = written_on_the_way_to(run_targets())
+        programs = sorted(os.path.splitext(name)[0] for name in os.listdir(os.path.join(ROOT, 'tools', 'bin')))
+        self.assertGreaterEqual(len(programs), 8)
+        self.assertEqual([name for name in programs if in_build(os.path.join('tools', name)) not in built], [],
+                         'scripts/run does not build these tools: add them to the "tools" target')
 
     def test_a_missing_font_file_is_named_with_what_writes_it(self):
         with tempfile.TemporaryDirectory() as work:
