@@ -88,7 +88,7 @@ class RunnerOptionsTest(unittest.TestCase):
         self.assertEqual(listed, usage)
         # Word for word: README's lines are the usage's, indented by four.
         options = run.stdout.split('Options:\n', 1)[1].split('\n\n', 1)[0]
-        self.assertEqual(block.group(1), ''.join('    ' + line + '\n' for line in options.splitlines()))
+        self.assertEqual(marked('options'), ''.join('    ' + line + '\n' for line in options.splitlines()))
 
 
 def examples():
