@@ -60,7 +60,8 @@ int32_t Audio_CreateStream(const char* fileName)
 {
     char* path = fileName != nullptr ? ResolveStreamFile(fileName) : nullptr;
     if (path == nullptr) {
-        g_pMainConsole->Output("audio_create_stream : could not file file '%s'\n", fileName != nullptr ? fileName : "");
+        g_pDebugConsole->Output("audio_create_stream : could not file file '%s'\n",
+                                fileName != nullptr ? fileName : "");
         return -1;
     }
     uint64_t slot = 0;
@@ -87,7 +88,7 @@ int32_t Audio_CreateStream(const char* fileName)
 int32_t Audio_DestroyStream(int32_t id)
 {
     if (id < kAudioStreamIdBase || id >= kAudioVoiceIdBase) {
-        g_pMainConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
+        g_pDebugConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
     cAudio_Sound* stream = Audio_GetStream(id);

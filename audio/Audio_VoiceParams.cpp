@@ -173,7 +173,7 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
     if (!(seconds > 0.0f))
         seconds = 0.0f;
     if (Audio_IsQueueId(id)) {
-        g_pMainConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        g_pDebugConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
         return;
     }
     if (cAudio_Sound* sound = SoundOf(id)) {
@@ -283,7 +283,7 @@ void Audio_SetChannelCount(int32_t count)
     count = std::min(count + count % 4, kMaxChannelCount);
     if (count == g_AudioSourceCount)
         return;
-    g_pMainConsole->Output("Audio setting channel count to %d\n", count);
+    g_pDebugConsole->Output("Audio setting channel count to %d\n", count);
     Audio_StopAll(true);
     for (int32_t i = 0; i < g_AudioSourceCount; ++i)
         alSourcei(g_pAudioSources[i], AL_BUFFER, 0);

@@ -85,7 +85,7 @@ void F_ChannelNum(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio
 template <const char* Line>
 void F_Deprecated(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
-    g_pMainConsole->Output("%s", Line);
+    g_pDebugConsole->Output("%s", Line);
 }
 constexpr char kPlayMusic[] = "audio_play_music :: deprecated function\n";
 constexpr char kStopMusic[] = "audio_stop_music :: deprecated function\n";

@@ -111,13 +111,13 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
              Call("audio_channel_num", {Num(1e9)});
              return static_cast<double>(g_AudioSourceCount);
          },
-         4096.0, "Audio setting channel count to 4096\n"},
+         4096.0, "", "Audio setting channel count to 4096\n"},
         {"audio_channel_num(4095) rounds within the limit",
          [] {
              Call("audio_channel_num", {Num(4095)});
              return static_cast<double>(g_AudioSourceCount);
          },
-         4096.0, "Audio setting channel count to 4096\n"},
+         4096.0, "", "Audio setting channel count to 4096\n"},
         {"a NaN sound gain is stored as 0 and the frame sends no error",
          [] {
              Call("audio_sound_gain", {Num(kTone), Num(kNaN), Num(0)});

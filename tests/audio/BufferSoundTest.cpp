@@ -78,7 +78,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
         {bytes, 0, 99, "audio_create_buffer_sound: can't create buffer from this data - please check the parameters"},
     };
     for (const auto& c : cases) {
-        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture output(g_pDebugConsole);
         EXPECT_EQ(Real("audio_create_buffer_sound",
                        {Num(c.buffer), Num(kS16), Num(8000), Num(c.offset), Num(c.length), Num(kMono)}),
                   -1.0)
@@ -95,7 +95,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
               "audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d");
     EXPECT_EQ(RaisedBy("audio_create_play_queue", {Num(8), Num(8000), Num(0)}),
               "audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)");
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     EXPECT_EQ(Real("audio_queue_sound", {Num(200003), Num(bytes), Num(0), Num(0)}), -1.0);
     EXPECT_EQ(output.Text(), "audio_queue_buffer_sound: Invalid queue id: 200003\n");
 }
@@ -103,7 +103,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
 TEST_F(BufferSoundTest, PlayedQueueBuffersComeBackOneEventEach)
 {
     Start();
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     const double queue = Real("audio_create_play_queue", {Num(kU8), Num(8000), Num(kMono)});
     EXPECT_EQ(output.Text(), "create queue 200000\n");
     std::vector<int32_t> buffers;

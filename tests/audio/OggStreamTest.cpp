@@ -227,7 +227,7 @@ TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
     EXPECT_NEAR(Real("audio_sound_length", {Num(300001)}), 1.0, 1e-3);
 
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_destroy_stream", {Num(250000)}), -1.0);
     EXPECT_EQ(Real("audio_create_stream", {Str("nowhere.ogg")}), -1.0);
     EXPECT_EQ(capture.Text().rfind("audio_destroy_stream : Invalid stream id: 250000\n", 0), 0u);
@@ -347,13 +347,14 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), i);
     ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture debug(g_pDebugConsole);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
-    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n"
-                              "Error: cannot play uncompressed sounds in a sync group\n"
-                              "Error: no sound exists for soundid 77\n");
+    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n");
+    EXPECT_EQ(debug.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
+                            "Error: no sound exists for soundid 77\n");
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
     Call("audio_destroy_sync_group", {Num(group)});
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), group);
