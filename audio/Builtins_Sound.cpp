@@ -38,13 +38,6 @@ void Audible(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, 
         Function(result, self, other, argc, args);
 }
 
-void SetInt(RValue& result, int32_t value)
-{
-    result.v64 = 0;
-    result.v32 = value;
-    result.kind = VALUE_INT32;
-}
-
 int32_t Id(const RValue* args)
 {
     return Audio_IdArg(args, 0);
@@ -139,7 +132,10 @@ void F_GetLoopEnd(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     RValue_FromReal(&r, Audio_GetLoopEnd(Id(a)));
 }
 void F_GroupStopAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_StopGroup(Id(a)); }
-void F_SoundGetGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { SetInt(r, Audio_GetSoundGroup(Id(a))); }
+void F_SoundGetGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    Audio_SetIntResult(r, Audio_GetSoundGroup(Id(a)));
+}
 void F_SoundGetListenerMask(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {
     RValue_FromReal(&r, Audio_GetVoiceListenerMask(Id(a)));

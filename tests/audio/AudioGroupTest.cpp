@@ -94,8 +94,10 @@ TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
     TestValue assets = Call("audio_group_get_assets", {Num(1)});
     ASSERT_EQ(RValue_GetKind(assets.get()), VALUE_ARRAY);
     ASSERT_EQ(assets.v.pArray->Length(), 4);
-    for (int32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(assets.v.pArray->ElementAt(i)->real, kFirstMusic + i);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(RValue_GetKind(assets.v.pArray->ElementAt(i)), VALUE_INT32);
+        EXPECT_EQ(assets.v.pArray->ElementAt(i)->v32, kFirstMusic + i);
+    }
 }
 
 // A game whose sound records carry group numbers but that names no groups

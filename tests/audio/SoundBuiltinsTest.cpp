@@ -152,7 +152,7 @@ TEST_F(SoundBuiltinsTest, RefusalsGoToTheDebugConsoleOnly)
          "Error: No sound found for asset index 99\n"},
         {"a freed emitter",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_free", {Num(e)});
              Call("audio_play_sound_on", {Num(e), Num(kNoise), Bool(false), Num(0)});
          },
@@ -320,6 +320,8 @@ TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)
     EXPECT_EQ(Call("audio_sound_get_audio_group", {Num(1)}).v.v32, -1);
     EXPECT_EQ(Real("audio_stop_recording", {Num(0)}), -1.0);
     EXPECT_EQ(RValue_GetKind(Call("audio_emitter_exists", {Num(0)}).get()), VALUE_BOOL);
+    EXPECT_EQ(Int("audio_emitter_create", {}), 0);
+    EXPECT_EQ(Int("audio_emitter_get_listener_mask", {Num(0)}), 1);
 }
 
 TEST_F(SoundBuiltinsTest, StopAllAndGroupStopSilenceEveryVoiceSoftly)
