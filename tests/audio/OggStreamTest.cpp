@@ -222,6 +222,7 @@ TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
     EXPECT_EQ(Real("audio_destroy_stream", {Num(300000)}), 1.0);
     EXPECT_EQ(Real("audio_exists", {Num(300000)}), 0.0);
+    EXPECT_EQ(Real("audio_destroy_stream", {Num(300000)}), 1.0) << "the record is still there";
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300001.0);
     Tick(16000);
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
