@@ -16,6 +16,13 @@ int32_t Audio_IdFromReal(double value)
     return static_cast<int32_t>(value);
 }
 
+void Audio_SetIntResult(RValue& result, int32_t value)
+{
+    result.v64 = 0;
+    result.v32 = value;
+    result.kind = VALUE_INT32;
+}
+
 int32_t Audio_IdArg(const RValue* args, int i)
 {
     const RValue* value = &args[i];

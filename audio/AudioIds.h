@@ -22,3 +22,5 @@ inline bool Audio_IsQueueId(int32_t id) { return id >= kAudioQueueIdBase && id <
 int32_t Audio_IdFromReal(double value);
 // An id argument of a sound builtin (sound, voice, queue or emitter).
 int32_t Audio_IdArg(const RValue* args, int i);
+// An index or group handed back to a script as a 32-bit integer.
+void Audio_SetIntResult(RValue& result, int32_t value);

@@ -65,15 +65,15 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
         ReportError_Plain("audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)");
     IBuffer* bytes = BufferManager_Get(buffer);
     if (bytes == nullptr) {
-        g_pMainConsole->Output("audio_create_buffer_sound: Invalid buffer id: %d\n", buffer);
+        g_pDebugConsole->Output("audio_create_buffer_sound: Invalid buffer id: %d\n", buffer);
         return -1;
     }
     if (bytes->m_type == BUFFER_GROW) {
-        g_pMainConsole->Output("audio_create_buffer_sound: unsupported buffer type (buffer_grow)\n");
+        g_pDebugConsole->Output("audio_create_buffer_sound: unsupported buffer type (buffer_grow)\n");
         return -1;
     }
     if (bytes->m_usedSize == 0) {
-        g_pMainConsole->Output("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", buffer);
+        g_pDebugConsole->Output("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", buffer);
         return -1;
     }
     rate = std::clamp(rate, kMinRate, kMaxRate);
@@ -83,7 +83,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     // A negative length, like one past the end, asks for bytes outside the
     // used data.
     if (length < 0 || int64_t{offset} + length > bytes->m_usedSize) {
-        g_pMainConsole->Output(
+        g_pDebugConsole->Output(
             "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d", offset,
             length);
         return -1;
@@ -103,7 +103,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     sound->mixerBuffer = static_cast<int32_t>(mixerBuffer);
     if (!FillMixerBuffer(mixerBuffer, MixerFormat(format, channels), bytes->m_pData + offset, length, rate)) {
         g_AudioBufferSounds.ClearSlot(slot);
-        g_pMainConsole->Output(
+        g_pDebugConsole->Output(
             "audio_create_buffer_sound: can't create buffer from this data - please check the parameters");
         return -1;
     }
@@ -127,7 +127,7 @@ int32_t Audio_FreeBufferSound(int32_t id)
             Audio_StopVoice(g_AudioVoices[i], true);
     if (IBuffer* bytes = BufferManager_Get(g_AudioBufferSounds[slot]->bufferId); bytes != nullptr)
         if (--bytes->m_inUseCount < 0)
-            g_pMainConsole->Output("Decrementing buffer ref count to less than zero\n");
+            g_pDebugConsole->Output("Decrementing buffer ref count to less than zero\n");
     g_AudioBufferSounds.ClearSlot(slot);
     return 1;
 }

@@ -9,8 +9,8 @@ uint32_t Audio_CheckError(const char* label)
     if (code == AL_NO_ERROR)
         return code;
     if (label != nullptr)
-        g_pMainConsole->Output("OpenAL error: %d (%s)\n", code, label);
+        g_pDebugConsole->Output("OpenAL error: %d (%s)\n", code, label);
     else
-        g_pMainConsole->Output("OpenAL error: %d\n", code);
+        g_pDebugConsole->Output("OpenAL error: %d\n", code);
     return code;
 }

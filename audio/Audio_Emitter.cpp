@@ -71,7 +71,7 @@ void UpdateEmitter(CEmitter* emitter)
         alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
         alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
         if (const uint32_t code = alGetError(); code != AL_NO_ERROR)
-            g_pMainConsole->Output("Error updating audio emitter %d\n", static_cast<int32_t>(code));
+            g_pDebugConsole->Output("Error updating audio emitter %d\n", static_cast<int32_t>(code));
     }
 }
 } // namespace

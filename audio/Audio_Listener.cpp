@@ -32,7 +32,7 @@ void SendChecked(uint32_t param, const float* values, const char* message)
     alGetError();
     alListenerfv(param, values);
     if (const uint32_t code = alGetError(); code != AL_NO_ERROR)
-        g_pMainConsole->Output(message, static_cast<int32_t>(code));
+        g_pDebugConsole->Output(message, static_cast<int32_t>(code));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "audio/Audio_LoadChunks.h"
 
 #include "audio/AudioGroupTable.h"
+#include "audio/Audio_PrepareSound.h"
 #include "audio/Audio_Sound.h"
 #include "base/memory/VMString.h"
 
@@ -115,8 +116,11 @@ bool Audio_WAVs(const ChunkReader& chunk)
         return false;
     for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i) {
         cAudio_Sound* sound = g_AudioSounds[i];
+        if (sound == nullptr)
+            continue;
+        Audio_DefaultGroupWithoutTable(sound);
         // Other groups take their data from their own files.
-        if (sound == nullptr || sound->audioGroup != 0)
+        if (sound->audioGroup != 0)
             continue;
         const auto index = static_cast<uint32_t>(sound->audioDataIndex);
         sound->audioData =

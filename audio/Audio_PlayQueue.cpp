@@ -70,7 +70,7 @@ CNoise* StartQueueVoice(int32_t queueId)
     request.InitPlain(queueId, kQueuePriority, false);
     CNoise* voice = Audio_AllocVoice(queueId, kQueuePriority);
     if (voice == nullptr) {
-        g_pMainConsole->Output("audio_queue_buffer_sound: Failed to find free voice\n");
+        g_pDebugConsole->Output("audio_queue_buffer_sound: Failed to find free voice\n");
         return nullptr;
     }
     voice->Start(request);
@@ -97,7 +97,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels)
     queue->isQueue = 1;
     g_AudioPlayQueues[slot] = queue;
     const int32_t id = kAudioQueueIdBase + static_cast<int32_t>(slot);
-    g_pMainConsole->Output("create queue %d\n", id);
+    g_pDebugConsole->Output("create queue %d\n", id);
     return id;
 }
 
@@ -107,14 +107,14 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
         return -1;
     cAudio_Sound* queue = QueueAt(queueId);
     if (queue == nullptr) {
-        g_pMainConsole->Output("audio_queue_buffer_sound: Invalid queue id: %d\n", queueId);
+        g_pDebugConsole->Output("audio_queue_buffer_sound: Invalid queue id: %d\n", queueId);
         return -1;
     }
     const int32_t soundId =
         Audio_CreateBufferSound(buffer, queue->queueFormat, queue->sampleRate, offset, length, queue->queueChannels);
     const cAudio_Sound* sound = Audio_GetSound(soundId);
     if (sound == nullptr) {
-        g_pMainConsole->Output("audio_queue_buffer_sound: Invalid buffer sound id: %d\n", soundId);
+        g_pDebugConsole->Output("audio_queue_buffer_sound: Invalid buffer sound id: %d\n", soundId);
         return -1;
     }
     // The queue's voice is found by its sound id, so a rebuilt voice pool

@@ -1,5 +1,6 @@
 #include "audio/Audio_PrepareSound.h"
 
+#include "audio/AudioGroupTable.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/DecompressOgg.h"
@@ -20,6 +21,12 @@ void Audio_PrepareSound(cAudio_Sound* sound, const char* name)
     std::memcpy(&size, sound->audioData, 4);
     const uint32_t buffer = alBufferFromWave(sound->audioData + 4, static_cast<int32_t>(size));
     sound->mixerBuffer = Audio_CheckError() == AL_NO_ERROR && buffer != 0 ? static_cast<int32_t>(buffer) : -1;
+}
+
+void Audio_DefaultGroupWithoutTable(cAudio_Sound* sound)
+{
+    if (g_AudioGroups.Count() == 0)
+        sound->audioGroup = 0;
 }
 
 void Audio_FreeSoundBuffer(cAudio_Sound* sound)

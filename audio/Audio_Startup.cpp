@@ -64,9 +64,14 @@ void Audio_Prepare()
 {
     if (!Audio_IsEnabled())
         return;
-    for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i)
-        if (cAudio_Sound* sound = g_AudioSounds[i]; sound != nullptr && sound->audioGroup == 0)
+    for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i) {
+        cAudio_Sound* sound = g_AudioSounds[i];
+        if (sound == nullptr)
+            continue;
+        Audio_DefaultGroupWithoutTable(sound);
+        if (sound->audioGroup == 0)
             Audio_PrepareSound(sound, Audio_GetSoundNameByIndex(static_cast<int32_t>(i)));
+    }
     g_AudioGroups.AssignSounds();
 }
 

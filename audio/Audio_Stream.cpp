@@ -60,7 +60,8 @@ int32_t Audio_CreateStream(const char* fileName)
 {
     char* path = fileName != nullptr ? ResolveStreamFile(fileName) : nullptr;
     if (path == nullptr) {
-        g_pMainConsole->Output("audio_create_stream : could not file file '%s'\n", fileName != nullptr ? fileName : "");
+        g_pDebugConsole->Output("audio_create_stream : could not file file '%s'\n",
+                                fileName != nullptr ? fileName : "");
         return -1;
     }
     uint64_t slot = 0;
@@ -87,10 +88,13 @@ int32_t Audio_CreateStream(const char* fileName)
 int32_t Audio_DestroyStream(int32_t id)
 {
     if (id < kAudioStreamIdBase || id >= kAudioVoiceIdBase) {
-        g_pMainConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
+        g_pDebugConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
-    cAudio_Sound* stream = Audio_GetStream(id);
+    // A destroyed record keeps its slot until the Ogg layer lets go of it;
+    // destroying it again still succeeds.
+    const auto slot = static_cast<uint64_t>(id - kAudioStreamIdBase);
+    cAudio_Sound* stream = slot < g_AudioStreams.Length() ? g_AudioStreams[slot] : nullptr;
     if (stream == nullptr)
         return -1;
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)

@@ -51,15 +51,15 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId)
         return -1;
     cAudio_Sound* sound = Audio_GetSound(soundId);
     if (sound == nullptr) {
-        g_pMainConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+        g_pDebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
     if (!sound->GoesThroughOgg()) {
-        g_pMainConsole->Output("Error: cannot play uncompressed sounds in a sync group\n");
+        g_pDebugConsole->Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
     if (!g_AudioGroups.IsLoaded(sound->audioGroup)) {
-        g_pMainConsole->Output("%s: Audio Group %d is not loaded\n", Audio_GetSoundName(soundId), sound->audioGroup);
+        g_pDebugConsole->Output("%s: Audio Group %d is not loaded\n", Audio_GetSoundName(soundId), sound->audioGroup);
         return -1;
     }
     if (sound->streamedFromFile && sound->resolvedPath == nullptr)

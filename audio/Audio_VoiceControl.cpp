@@ -24,7 +24,7 @@ void SourceOperation(const CNoise* voice, void (*operation)(uint32_t), const cha
     alGetError();
     operation(Audio_SourceOf(voice));
     if (const uint32_t code = alGetError(); code != AL_NO_ERROR)
-        g_pMainConsole->Output(message, voice->soundId, code);
+        g_pDebugConsole->Output(message, voice->soundId, code);
 }
 
 bool IsPlayable(const CNoise* voice)

@@ -37,6 +37,14 @@ cAudio_Sound* SoundOf(int32_t id)
     return Audio_IsEnabled() && !Audio_IsVoiceId(id) ? Audio_GetSound(id) : nullptr;
 }
 
+// A queue's voice never loops: a looping source would replay its queued
+// buffers and never hand them back.
+CNoise* LoopingVoiceOf(int32_t voiceId)
+{
+    CNoise* voice = VoiceOf(voiceId);
+    return voice != nullptr && !Audio_IsQueueId(voice->soundId) ? voice : nullptr;
+}
+
 template <typename Operation>
 void ForActiveVoicesOf(int32_t soundId, Operation operation)
 {
@@ -173,7 +181,7 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
     if (!(seconds > 0.0f))
         seconds = 0.0f;
     if (Audio_IsQueueId(id)) {
-        g_pMainConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        g_pDebugConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
         return;
     }
     if (cAudio_Sound* sound = SoundOf(id)) {
@@ -189,12 +197,14 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
 
 float Audio_GetTrackPosition(int32_t id)
 {
-    if (const cAudio_Sound* sound = SoundOf(id))
+    // A queue has no position of its own: it is where its voice is.
+    const bool queue = Audio_IsQueueId(id);
+    if (const cAudio_Sound* sound = queue ? nullptr : SoundOf(id))
         return sound->trackPosition;
-    float seconds = 0.0f;
-    const CNoise* voice = VoiceOf(id);
+    const CNoise* voice = queue && Audio_IsEnabled() ? Audio_FindVoiceForSound(id) : VoiceOf(id);
     if (voice != nullptr && voice->oggVoice)
         return OggVoicePosition(voice);
+    float seconds = 0.0f;
     if (voice != nullptr)
         alGetSourcef(Audio_SourceOf(voice), AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -210,7 +220,7 @@ float Audio_GetLength(int32_t id)
 
 void Audio_SetLoop(int32_t voiceId, bool on)
 {
-    if (CNoise* voice = VoiceOf(voiceId)) {
+    if (CNoise* voice = LoopingVoiceOf(voiceId)) {
         voice->loop = on ? 1 : 0;
         if (voice->oggVoice)
             g_OggAudio.SetChannelLooping(voice->source, on);
@@ -221,7 +231,7 @@ void Audio_SetLoop(int32_t voiceId, bool on)
 
 bool Audio_GetLoop(int32_t voiceId)
 {
-    const CNoise* voice = VoiceOf(voiceId);
+    const CNoise* voice = LoopingVoiceOf(voiceId);
     return voice != nullptr && voice->loop != 0;
 }
 
@@ -283,7 +293,7 @@ void Audio_SetChannelCount(int32_t count)
     count = std::min(count + count % 4, kMaxChannelCount);
     if (count == g_AudioSourceCount)
         return;
-    g_pMainConsole->Output("Audio setting channel count to %d\n", count);
+    g_pDebugConsole->Output("Audio setting channel count to %d\n", count);
     Audio_StopAll(true);
     for (int32_t i = 0; i < g_AudioSourceCount; ++i)
         alSourcei(g_pAudioSources[i], AL_BUFFER, 0);

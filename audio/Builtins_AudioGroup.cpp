@@ -1,6 +1,7 @@
 #include "audio/Builtins_AudioGroup.h"
 
 #include "audio/AudioGroupTable.h"
+#include "audio/AudioIds.h"
 #include "audio/Audio_Sound.h"
 #include "library/builtins/Array_Build.h"
 #include "runtime/code/ArgGetters.h"
@@ -62,7 +63,7 @@ void F_AudioGroupGetAssets(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*
         if (sound == nullptr || sound->audioGroup != group)
             continue;
         RValue id;
-        RValue_FromReal(&id, static_cast<double>(i));
+        Audio_SetIntResult(id, static_cast<int32_t>(i));
         assets->Push(&id);
     }
 }

@@ -38,13 +38,6 @@ void Audible(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, 
         Function(result, self, other, argc, args);
 }
 
-void SetInt(RValue& result, int32_t value)
-{
-    result.v64 = 0;
-    result.v32 = value;
-    result.kind = VALUE_INT32;
-}
-
 int32_t Id(const RValue* args)
 {
     return Audio_IdArg(args, 0);
@@ -85,7 +78,7 @@ void F_ChannelNum(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio
 template <const char* Line>
 void F_Deprecated(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
-    g_pMainConsole->Output("%s", Line);
+    g_pDebugConsole->Output("%s", Line);
 }
 constexpr char kPlayMusic[] = "audio_play_music :: deprecated function\n";
 constexpr char kStopMusic[] = "audio_stop_music :: deprecated function\n";
@@ -139,7 +132,10 @@ void F_GetLoopEnd(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     RValue_FromReal(&r, Audio_GetLoopEnd(Id(a)));
 }
 void F_GroupStopAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_StopGroup(Id(a)); }
-void F_SoundGetGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { SetInt(r, Audio_GetSoundGroup(Id(a))); }
+void F_SoundGetGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    Audio_SetIntResult(r, Audio_GetSoundGroup(Id(a)));
+}
 void F_SoundGetListenerMask(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {
     RValue_FromReal(&r, Audio_GetVoiceListenerMask(Id(a)));

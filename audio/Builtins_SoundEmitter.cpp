@@ -35,7 +35,7 @@ void AxisGetter(RValue& r, const RValue* args)
 
 void F_EmitterCreate(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
-    RValue_FromReal(&r, Audio_EmitterCreate());
+    Audio_SetIntResult(r, Audio_EmitterCreate());
 }
 void F_EmitterFree(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_EmitterFree(Index(a)); }
 void F_EmitterExists(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
@@ -80,7 +80,7 @@ void F_EmitterGetPitch(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 void F_EmitterPitch(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_EmitterSetPitch(Index(a), Arg_GetFloat(a, 1)); }
 void F_EmitterGetListenerMask(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {
-    RValue_FromReal(&r, Audio_EmitterGetListenerMask(Index(a)));
+    Audio_SetIntResult(r, static_cast<int32_t>(Audio_EmitterGetListenerMask(Index(a))));
 }
 void F_EmitterSetListenerMask(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {

@@ -188,6 +188,14 @@ protected:
         return r.v.real;
     }
 
+    // A builtin that answers a 32-bit integer: an emitter index, a mask.
+    static int32_t Int(const char* name, std::initializer_list<TestValue> args)
+    {
+        TestValue r = Call(name, args);
+        EXPECT_EQ(RValue_GetKind(r.get()), VALUE_INT32) << name;
+        return r.v.v32;
+    }
+
     static int32_t Play(int32_t sound, double priority = 1.0, bool loop = true)
     {
         return static_cast<int32_t>(Real("audio_play_sound", {Num(sound), Num(priority), Bool(loop)}));

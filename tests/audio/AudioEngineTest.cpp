@@ -153,7 +153,7 @@ TEST_F(AudioEngineTest, TrackPositionsAreSetAndReadBack)
     Call("audio_resume_sound", {Num(kNoise)});
     EXPECT_DOUBLE_EQ(Real("audio_is_paused", {Num(voice)}), 0.0);
 
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     Call("audio_sound_set_track_position", {Num(kAudioQueueIdBase + 3), Num(1)});
     EXPECT_EQ(output.Text(), "Error: audio_sound_set_track_position not supported on sound queues.\n");
 }
@@ -190,7 +190,7 @@ TEST_F(AudioEngineTest, ChannelCountRebuildsTheVoices)
     } cases[] = {{1, 4}, {5, 6}, {7, 10}, {6, 8}, {8, 8}};
     for (const auto& c : cases) {
         const bool changes = c.sources != g_AudioSourceCount;
-        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture output(g_pDebugConsole);
         Call("audio_channel_num", {Num(c.asked)});
         EXPECT_EQ(g_AudioSourceCount, c.sources) << c.asked;
         EXPECT_EQ(output.Text(), changes ? "Audio setting channel count to " + std::to_string(c.sources) + "\n" : "");

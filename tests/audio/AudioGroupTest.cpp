@@ -38,8 +38,9 @@ protected:
                                   SoundDesc{"snd_m4", 102, "m4.ogg", 1.0f, 1, 3},
                                   SoundDesc{"snd_bad", 101, "b.wav", 1.0f, 2, 0},
                                   SoundDesc{"snd_nofile", 101, "n.wav", 1.0f, 3, 0}});
-        gamedata::WriteAudio(w, {gamedata::WaveTone(1000.0, 0.5, 0.5)});
+        // The group names come before the audio data, as in the runner's own files.
         gamedata::WriteAudioGroups(w, {"audiogroup_default", "music_group", "bad_group", "lost_group", "empty_group"});
+        gamedata::WriteAudio(w, {gamedata::WaveTone(1000.0, 0.5, 0.5)});
         return w;
     }
 
@@ -95,8 +96,32 @@ TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
     TestValue assets = Call("audio_group_get_assets", {Num(1)});
     ASSERT_EQ(RValue_GetKind(assets.get()), VALUE_ARRAY);
     ASSERT_EQ(assets.v.pArray->Length(), 4);
-    for (int32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(assets.v.pArray->ElementAt(i)->real, kFirstMusic + i);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(RValue_GetKind(assets.v.pArray->ElementAt(i)), VALUE_INT32);
+        EXPECT_EQ(assets.v.pArray->ElementAt(i)->v32, kFirstMusic + i);
+    }
+}
+
+// A game whose sound records carry group numbers but that names no groups
+// has only the default group: its sounds are bound to the game's own audio
+// data, prepared with it and play at once.
+TEST_F(AudioGroupTest, WithoutGroupNamesEverySoundIsOfTheDefaultGroup)
+{
+    using gamedata::SoundDesc;
+    gamedata::GameDataWriter w;
+    gamedata::OptionsDesc options;
+    options.flags = 1u << 2;
+    gamedata::WriteOptions(w, options);
+    gamedata::WriteSounds(
+        w, {SoundDesc{"snd_grouped", 101, "g.wav", 1.0f, 2, 0}, SoundDesc{"snd_other", 101, "o.wav", 1.0f, 5, 1}});
+    gamedata::WriteAudio(w, {gamedata::WaveTone(1000.0, 0.5, 0.5), gamedata::WaveTone(500.0, 0.25, 0.5)});
+    Start(w);
+    for (const int32_t sound : {0, 1}) {
+        EXPECT_EQ(Call("audio_sound_get_audio_group", {Num(sound)}).v.v32, 0) << sound;
+        EXPECT_GE(Play(sound), 400001) << sound;
+        EXPECT_EQ(Real("audio_is_playing", {Num(sound)}), 1.0) << sound;
+    }
+    EXPECT_NEAR(Real("audio_sound_length", {Num(1)}), 0.25, 1e-3);
 }
 
 // Unloading stops the group's voices softly and completes at the first

@@ -35,7 +35,7 @@ protected:
     static double StealFromEmitter()
     {
         Call("audio_channel_num", {Num(4)});
-        const double e = Real("audio_emitter_create", {});
+        const double e = Int("audio_emitter_create", {});
         Call("audio_emitter_position", {Num(e), Num(-100), Num(0), Num(0)});
         const double first = Real("audio_play_sound_on", {Num(e), Num(kTone), Bool(true), Num(1)});
         for (int i = 0; i < 3; ++i)
@@ -89,7 +89,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          0.0, nullptr},
         {"a plain sound on a voice taken back from an emitter is centred",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_position", {Num(e), Num(-100), Num(0), Num(0)});
              const double blip = Real("audio_play_sound_on", {Num(e), Num(kBlip), Bool(false), Num(1)});
              alSourceStop(SourceOf(blip)); // it ran out before the next frame
@@ -111,13 +111,13 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
              Call("audio_channel_num", {Num(1e9)});
              return static_cast<double>(g_AudioSourceCount);
          },
-         4096.0, "Audio setting channel count to 4096\n"},
+         4096.0, "", "Audio setting channel count to 4096\n"},
         {"audio_channel_num(4095) rounds within the limit",
          [] {
              Call("audio_channel_num", {Num(4095)});
              return static_cast<double>(g_AudioSourceCount);
          },
-         4096.0, "Audio setting channel count to 4096\n"},
+         4096.0, "", "Audio setting channel count to 4096\n"},
         {"a NaN sound gain is stored as 0 and the frame sends no error",
          [] {
              Call("audio_sound_gain", {Num(kTone), Num(kNaN), Num(0)});
@@ -152,7 +152,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          0.0, ""},
         {"a NaN emitter gain is stored as 0",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_gain", {Num(e), Num(kNaN)});
              return Real("audio_emitter_get_gain", {Num(e)});
          },
@@ -178,7 +178,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          256.0, ""},
         {"a NaN emitter pitch changes nothing",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_pitch", {Num(e), Num(2)});
              Call("audio_emitter_pitch", {Num(e), Num(kNaN)});
              return Real("audio_emitter_get_pitch", {Num(e)});
@@ -186,7 +186,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          2.0, ""},
         {"an infinite emitter pitch becomes the largest float",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_pitch", {Num(e), Num(kInfinity)});
              return Real("audio_emitter_get_pitch", {Num(e)});
          },
@@ -222,7 +222,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          0.0, ""},
         {"NaN and infinite emitter coordinates keep the old ones",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_position", {Num(e), Num(5), Num(6), Num(7)});
              Call("audio_emitter_position", {Num(e), Num(kNaN), Num(kInfinity), Num(-kInfinity)});
              Call("audio_emitter_velocity", {Num(e), Num(kNaN), Num(0), Num(0)});
@@ -276,7 +276,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          1.0, ""},
         {"a NaN emitter index names no emitter",
          [] {
-             Real("audio_emitter_create", {});
+             Int("audio_emitter_create", {});
              return RaisedBy("audio_emitter_position", {Num(kNaN), Num(1), Num(2), Num(3)}) ==
                             "Audio emitter with index -1 does not exist!\n"
                         ? 1.0

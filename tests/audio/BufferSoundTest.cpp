@@ -78,7 +78,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
         {bytes, 0, 99, "audio_create_buffer_sound: can't create buffer from this data - please check the parameters"},
     };
     for (const auto& c : cases) {
-        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture output(g_pDebugConsole);
         EXPECT_EQ(Real("audio_create_buffer_sound",
                        {Num(c.buffer), Num(kS16), Num(8000), Num(c.offset), Num(c.length), Num(kMono)}),
                   -1.0)
@@ -95,7 +95,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
               "audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d");
     EXPECT_EQ(RaisedBy("audio_create_play_queue", {Num(8), Num(8000), Num(0)}),
               "audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)");
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     EXPECT_EQ(Real("audio_queue_sound", {Num(200003), Num(bytes), Num(0), Num(0)}), -1.0);
     EXPECT_EQ(output.Text(), "audio_queue_buffer_sound: Invalid queue id: 200003\n");
 }
@@ -103,7 +103,7 @@ TEST_F(BufferSoundTest, RefusedRequestsSayWhy)
 TEST_F(BufferSoundTest, PlayedQueueBuffersComeBackOneEventEach)
 {
     Start();
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     const double queue = Real("audio_create_play_queue", {Num(kU8), Num(8000), Num(kMono)});
     EXPECT_EQ(output.Text(), "create queue 200000\n");
     std::vector<int32_t> buffers;
@@ -131,6 +131,45 @@ TEST_F(BufferSoundTest, PlayedQueueBuffersComeBackOneEventEach)
         EXPECT_EQ(events[i].Number("queue_shutdown"), 0.0);
         EXPECT_EQ(BufferManager_Get(buffers[i])->m_inUseCount, 0);
     }
+}
+
+// A queue is where the voice that plays it is; a sound's own track position
+// is only the start of later voices.
+TEST_F(BufferSoundTest, AQueueIsWhereItsVoiceIs)
+{
+    Start();
+    const double queue = Real("audio_create_play_queue", {Num(kS16), Num(8000), Num(kMono)});
+    Call("audio_queue_sound", {Num(queue), Num(FilledBuffer(16000)), Num(0), Num(0)}); // 1 s
+    const double voice = Real("audio_play_sound", {Num(queue), Num(1), Bool(false)});
+    ASSERT_NE(voice, -1.0);
+    Call("audio_pause_sound", {Num(voice)});
+    Call("audio_sound_set_track_position", {Num(voice), Num(0.5)});
+    const double position = Real("audio_sound_get_track_position", {Num(voice)});
+    EXPECT_NEAR(position, 0.5, 0.01);
+    EXPECT_EQ(Real("audio_sound_get_track_position", {Num(queue)}), position);
+    Call("audio_sound_set_track_position", {Num(kTone), Num(0.25)});
+    EXPECT_NEAR(Real("audio_sound_get_track_position", {Num(kTone)}), 0.25, 1e-6);
+}
+
+// Looping is for voices of sounds: a queue's voice stays unlooped, so its
+// buffers play once and come back.
+TEST_F(BufferSoundTest, AQueueVoiceDoesNotLoop)
+{
+    Start();
+    const double queue = Real("audio_create_play_queue", {Num(kU8), Num(8000), Num(kMono)});
+    const int32_t buffer = FilledBuffer(400); // 50 ms
+    Call("audio_queue_sound", {Num(queue), Num(buffer), Num(0), Num(0)});
+    const double voice = Real("audio_play_sound", {Num(queue), Num(1), Bool(false)});
+    ASSERT_NE(voice, -1.0);
+    const uint32_t source = Audio_SourceOf(Audio_FindVoice(static_cast<int32_t>(voice)));
+    Call("audio_sound_loop", {Num(voice), Bool(true)});
+    EXPECT_EQ(SourceInt(source, AL_LOOPING), 0);
+    EXPECT_EQ(Real("audio_sound_get_loop", {Num(voice)}), 0.0);
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == static_cast<int32_t>(AL_STOPPED); }));
+    Tick();
+    const std::vector<PostedEvent> events = TakePostedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Number("buffer_id"), buffer);
 }
 
 TEST_F(BufferSoundTest, FreeingAQueueHandsBackWhatIsStillQueued)

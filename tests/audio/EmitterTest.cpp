@@ -32,12 +32,12 @@ TEST_F(EmitterTest, FreedSlotsAreReusedWithDefaultsAndTheListGrowsByEight)
 {
     Start();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Real("audio_emitter_create", {}), i);
+        EXPECT_EQ(Int("audio_emitter_create", {}), i);
     Call("audio_emitter_falloff", {Num(1), Num(5), Num(50), Num(3)});
     Call("audio_emitter_gain", {Num(1), Num(0.25)});
     Call("audio_emitter_free", {Num(1)});
     EXPECT_FALSE(Real("audio_emitter_exists", {Num(1)}));
-    EXPECT_EQ(Real("audio_emitter_create", {}), 1.0) << "the freed slot comes back";
+    EXPECT_EQ(Int("audio_emitter_create", {}), 1.0) << "the freed slot comes back";
     EXPECT_EQ(Real("audio_emitter_get_gain", {Num(1)}), 1.0);
     const double voice = Real("audio_play_sound_on", {Num(1), Num(kNoise), Bool(true), Num(1)});
     {
@@ -51,8 +51,8 @@ TEST_F(EmitterTest, FreedSlotsAreReusedWithDefaultsAndTheListGrowsByEight)
 
     EXPECT_EQ(g_AudioEmitters.Length(), 8u);
     for (int i = 3; i < 8; ++i)
-        EXPECT_EQ(Real("audio_emitter_create", {}), i);
-    EXPECT_EQ(Real("audio_emitter_create", {}), 8.0);
+        EXPECT_EQ(Int("audio_emitter_create", {}), i);
+    EXPECT_EQ(Int("audio_emitter_create", {}), 8.0);
     EXPECT_EQ(g_AudioEmitters.Length(), 16u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(EmitterTest, MissingEmittersAreReportedAndTheirGettersAnswerDefaults)
 TEST_F(EmitterTest, VoicesStartWhereTheEmitterIsAndFollowItEachTick)
 {
     Start();
-    const double e = Real("audio_emitter_create", {});
+    const double e = Int("audio_emitter_create", {});
     Call("audio_emitter_position", {Num(e), Num(4), Num(5), Num(6)});
     Call("audio_emitter_velocity", {Num(e), Num(1), Num(0), Num(0)});
     EXPECT_EQ(Real("audio_emitter_get_y", {Num(e)}), 5.0);
@@ -132,7 +132,7 @@ TEST_F(EmitterTest, VoicesStartWhereTheEmitterIsAndFollowItEachTick)
 TEST_F(EmitterTest, GainPitchAndMaskReachTheVoicesOfTheEmitter)
 {
     Start();
-    const double e = Real("audio_emitter_create", {});
+    const double e = Int("audio_emitter_create", {});
     const double voice = Real("audio_play_sound_on", {Num(e), Num(kNoise), Bool(true), Num(1), Num(0.5)});
     const uint32_t source = Audio_SourceOf(Audio_FindVoice(static_cast<int32_t>(voice)));
     Call("audio_emitter_gain", {Num(e), Num(0.5)});
@@ -151,7 +151,7 @@ TEST_F(EmitterTest, GainPitchAndMaskReachTheVoicesOfTheEmitter)
     }
 
     Call("audio_emitter_set_listener_mask", {Num(e), Num(6)});
-    EXPECT_EQ(Real("audio_emitter_get_listener_mask", {Num(e)}), 6.0);
+    EXPECT_EQ(Int("audio_emitter_get_listener_mask", {Num(e)}), 6.0);
     EXPECT_EQ(Real("audio_sound_get_listener_mask", {Num(voice)}), 6.0);
     const double second = Real("audio_play_sound_on", {Num(e), Num(kNoise), Bool(true), Num(1)});
     EXPECT_EQ(Real("audio_sound_get_listener_mask", {Num(second)}), 6.0) << "requests take the emitter's mask";
@@ -163,7 +163,7 @@ TEST_F(EmitterTest, GainPitchAndMaskReachTheVoicesOfTheEmitter)
 TEST_F(EmitterTest, StoppedVoicesLeaveTheirEmitterAtTheNextTick)
 {
     Start();
-    const double e = Real("audio_emitter_create", {});
+    const double e = Int("audio_emitter_create", {});
     const double voice = Real("audio_play_sound_on", {Num(e), Num(kBlip), Bool(false), Num(1)});
     CNoise* record = Audio_FindVoice(static_cast<int32_t>(voice));
     alSourceStop(Audio_SourceOf(record));
@@ -177,8 +177,8 @@ TEST_F(EmitterTest, EmittersMoveBetweenBusesWithTheirVoices)
 {
     Start();
     AudioBus* main = g_pAudioBusManager->MainBus();
-    const int32_t first = static_cast<int32_t>(Real("audio_emitter_create", {}));
-    const int32_t second = static_cast<int32_t>(Real("audio_emitter_create", {}));
+    const int32_t first = Int("audio_emitter_create", {});
+    const int32_t second = Int("audio_emitter_create", {});
     EXPECT_EQ(main->emitters.size(), 2u);
     const double voice = Real("audio_play_sound_on", {Num(first), Num(kNoise), Bool(true), Num(1)});
 
@@ -210,7 +210,7 @@ TEST_F(EmitterTest, EmittersMoveBetweenBusesWithTheirVoices)
 TEST_F(EmitterTest, FalloffModelsAttenuateByTheirFormulas)
 {
     Start();
-    const double e = Real("audio_emitter_create", {});
+    const double e = Int("audio_emitter_create", {});
     Call("audio_emitter_falloff", {Num(e), Num(10), Num(100), Num(2)});
     const double fade40 = std::pow(60.0 / 90.0, 0.4); // ((M - d) / (M - R)) ^ (d / M)
     const struct
@@ -281,7 +281,7 @@ TEST_F(EmitterTest, OnlyListenerZeroExists)
 
     Call("audio_set_listener_mask", {Num(3)});
     EXPECT_EQ(Real("audio_get_listener_mask", {}), 3.0);
-    EXPECT_EQ(Real("audio_emitter_get_listener_mask", {Num(Real("audio_emitter_create", {}))}), 3.0)
+    EXPECT_EQ(Int("audio_emitter_get_listener_mask", {Num(Int("audio_emitter_create", {}))}), 3.0)
         << "new emitters take the default mask";
     EXPECT_EQ(Real("audio_sound_get_listener_mask", {Num(Play(kNoise))}), 1.0) << "plain requests take 1";
 }

@@ -263,12 +263,13 @@ TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
     EXPECT_EQ(Real("audio_destroy_stream", {Num(300000)}), 1.0);
     EXPECT_EQ(Real("audio_exists", {Num(300000)}), 0.0);
+    EXPECT_EQ(Real("audio_destroy_stream", {Num(300000)}), 1.0) << "the record is still there";
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300001.0);
     Tick(16000);
     EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
     EXPECT_NEAR(Real("audio_sound_length", {Num(300001)}), 1.0, 1e-3);
 
-    ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture capture(g_pDebugConsole);
     EXPECT_EQ(Real("audio_destroy_stream", {Num(250000)}), -1.0);
     EXPECT_EQ(Real("audio_create_stream", {Str("nowhere.ogg")}), -1.0);
     EXPECT_EQ(capture.Text().rfind("audio_destroy_stream : Invalid stream id: 250000\n", 0), 0u);
@@ -442,11 +443,13 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
         EXPECT_EQ(output.Text(), "");
     }
     ConsoleCapture capture(g_pMainConsole);
+    ConsoleCapture debug(g_pDebugConsole);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
     EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
-    EXPECT_EQ(capture.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
-                              "Error: no sound exists for soundid 77\n");
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(debug.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
+                            "Error: no sound exists for soundid 77\n");
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
     Call("audio_destroy_sync_group", {Num(group)});
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), group);

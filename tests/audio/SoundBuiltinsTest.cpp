@@ -1,4 +1,6 @@
+#include "audio/Audio_CheckError.h"
 #include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/buffers/IBuffer.h"
 #include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/support/ScriptObjectTestSupport.h"
@@ -114,18 +116,33 @@ TEST_F(SoundBuiltinsTest, RequestsThatCannotPlayAreReportedOnTheConsole)
     EXPECT_EQ(output.Text(), expected);
 }
 
+// What a step prints: nothing on the main console, the text on the debug one.
+struct ConsoleCase
+{
+    const char* what;
+    void (*run)();
+    const char* debug;
+};
+
+template <size_t N>
+void ExpectOnTheDebugConsoleOnly(const ConsoleCase (&cases)[N])
+{
+    for (const ConsoleCase& c : cases) {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
+        c.run();
+        EXPECT_EQ(output.Text(), "") << c.what;
+        EXPECT_EQ(debug.Text(), c.debug) << c.what;
+    }
+}
+
 // Refusals of the falloff model, of recording and of play requests are
 // diagnostics: they go to the debug console, which is silent unless asked,
 // never to the main console.
 TEST_F(SoundBuiltinsTest, RefusalsGoToTheDebugConsoleOnly)
 {
     Start();
-    const struct
-    {
-        const char* what;
-        void (*run)();
-        const char* debug;
-    } cases[] = {
+    const ConsoleCase cases[] = {
         {"an unknown falloff model", [] { Call("audio_falloff_set_model", {Num(9)}); },
          "Attempting to set audio falloff to unknown model\n"},
         {"a sound that does not exist",
@@ -135,7 +152,7 @@ TEST_F(SoundBuiltinsTest, RefusalsGoToTheDebugConsoleOnly)
          "Error: No sound found for asset index 99\n"},
         {"a freed emitter",
          [] {
-             const double e = Real("audio_emitter_create", {});
+             const double e = Int("audio_emitter_create", {});
              Call("audio_emitter_free", {Num(e)});
              Call("audio_play_sound_on", {Num(e), Num(kNoise), Bool(false), Num(0)});
          },
@@ -147,13 +164,56 @@ TEST_F(SoundBuiltinsTest, RefusalsGoToTheDebugConsoleOnly)
         {"a negative recording device", [] { Call("audio_get_recorder_info", {Num(-1)}); },
          "audio_get_recorder_info: device -1 not available\n"},
     };
-    for (const auto& c : cases) {
-        ConsoleCapture output(g_pMainConsole);
-        ConsoleCapture debug(g_pDebugConsole);
-        c.run();
-        EXPECT_EQ(output.Text(), "") << c.what;
-        EXPECT_EQ(debug.Text(), c.debug) << c.what;
-    }
+    ExpectOnTheDebugConsoleOnly(cases);
+}
+
+// Every other audio message is a diagnostic too: mixer errors, refused
+// buffer sounds, queues, streams and sync-group tracks, the channel count
+// and the deprecated music functions.
+TEST_F(SoundBuiltinsTest, AudioMessagesGoToTheDebugConsoleOnly)
+{
+    Start();
+    const ConsoleCase cases[] = {
+        {"a mixer error",
+         [] {
+             Mixer_SetError(AL_INVALID_VALUE);
+             Audio_CheckError("a label");
+             Mixer_SetError(AL_INVALID_ENUM);
+             Audio_CheckError();
+         },
+         "OpenAL error: 40963 (a label)\nOpenAL error: 40962\n"},
+        {"a buffer sound of no buffer",
+         [] {
+             Call("audio_create_buffer_sound", {Num(9999), Num(BUFFER_S16), Num(8000), Num(0), Num(0), Num(0)});
+         },
+         "audio_create_buffer_sound: Invalid buffer id: 9999\n"},
+        {"a new play queue",
+         [] {
+             Call("audio_create_play_queue", {Num(BUFFER_U8), Num(8000), Num(0)});
+         },
+         "create queue 200000\n"},
+        {"a queue that does not exist",
+         [] {
+             Call("audio_queue_sound", {Num(200007), Num(0), Num(0), Num(0)});
+         },
+         "audio_queue_buffer_sound: Invalid queue id: 200007\n"},
+        {"a track position on a queue",
+         [] {
+             Call("audio_sound_set_track_position", {Num(200000), Num(1)});
+         },
+         "Error: audio_sound_set_track_position not supported on sound queues.\n"},
+        {"a new channel count", [] { Call("audio_channel_num", {Num(8)}); }, "Audio setting channel count to 8\n"},
+        {"a stream id out of range", [] { Call("audio_destroy_stream", {Num(250000)}); },
+         "audio_destroy_stream : Invalid stream id: 250000\n"},
+        {"an uncompressed sync-group track",
+         [] {
+             Call("audio_play_in_sync_group", {Num(0), Num(kTone)});
+         },
+         "Error: cannot play uncompressed sounds in a sync group\n"},
+        {"a deprecated music function", [] { Call("audio_stop_music", {}); },
+         "audio_stop_music :: deprecated function\n"},
+    };
+    ExpectOnTheDebugConsoleOnly(cases);
 }
 
 TEST_F(SoundBuiltinsTest, PositionedRequestsPlaceTheirSource)
@@ -240,7 +300,7 @@ TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)
     EXPECT_EQ(Real("audio_system", {}), 1.0);
 
     {
-        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture output(g_pDebugConsole);
         EXPECT_EQ(Real("audio_music_is_playing", {}), 0.0);
         EXPECT_EQ(RValue_GetKind(Call("audio_play_music", {Num(1), Num(2)}).get()), VALUE_UNDEFINED);
         EXPECT_EQ(output.Text(),
@@ -260,6 +320,8 @@ TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)
     EXPECT_EQ(Call("audio_sound_get_audio_group", {Num(1)}).v.v32, -1);
     EXPECT_EQ(Real("audio_stop_recording", {Num(0)}), -1.0);
     EXPECT_EQ(RValue_GetKind(Call("audio_emitter_exists", {Num(0)}).get()), VALUE_BOOL);
+    EXPECT_EQ(Int("audio_emitter_create", {}), 0);
+    EXPECT_EQ(Int("audio_emitter_get_listener_mask", {Num(0)}), 1);
 }
 
 TEST_F(SoundBuiltinsTest, StopAllAndGroupStopSilenceEveryVoiceSoftly)
