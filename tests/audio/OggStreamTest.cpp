@@ -442,14 +442,16 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
         EXPECT_EQ(debug.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n");
         EXPECT_EQ(output.Text(), "");
     }
-    ConsoleCapture capture(g_pMainConsole);
-    ConsoleCapture debug(g_pDebugConsole);
-    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
-    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
-    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
-    EXPECT_EQ(capture.Text(), "");
-    EXPECT_EQ(debug.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
-                            "Error: no sound exists for soundid 77\n");
+    {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
+        EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
+        EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
+        EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
+        EXPECT_EQ(output.Text(), "");
+        EXPECT_EQ(debug.Text(), "Error: cannot play uncompressed sounds in a sync group\n"
+                                "Error: no sound exists for soundid 77\n");
+    }
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
     Call("audio_destroy_sync_group", {Num(group)});
     EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), group);
