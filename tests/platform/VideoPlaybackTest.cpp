@@ -269,6 +269,26 @@ TEST_F(VideoPlayback, TheSoundPlaysOnAMixerSourceAtTheRequestedVolume)
     EXPECT_EQ(alGetError(), AL_INVALID_NAME);
 }
 
+TEST_F(VideoPlayback, ANewVolumeIsAppliedAtOnceAndReadBackBeforeTheNextStep)
+{
+    TestMixer mixer;
+    TestVideoClip withSound = m_clip;
+    withSound.sound = true;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(withSound, "sound.mkv"));
+    Open("sound.mkv");
+    TestValue volume = Undefined();
+    for (const double requested : {0.25, 0.75}) {
+        TestValue level = Num(requested);
+        F_VideoSetVolume(m_result.v, nullptr, nullptr, 1, &level.v);
+        F_VideoGetVolume(volume.v, nullptr, nullptr, 0, nullptr);
+        EXPECT_EQ(volume->real, requested);
+        ContextLock lock;
+        const ALmixer_source* source = Mixer_FindSource(lock.context(), 1);
+        ASSERT_NE(source, nullptr);
+        EXPECT_FLOAT_EQ(source->gain, static_cast<float>(requested));
+    }
+}
+
 TEST_F(VideoPlayback, SeekingWithoutTheCapabilityIsReportedAndDoesNothing)
 {
     TestVideoClip live = m_clip;
