@@ -63,6 +63,11 @@ void DialogProgram_ReportNotShown(const char* dialog)
                             why != nullptr ? why : "the dialog tool did not start");
 }
 
+void DialogProgram_ReportQuestionFinished(bool yes)
+{
+    g_pDebugConsole->Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+}
+
 bool DialogProgram_Run(const std::vector<std::string>& arguments, int& exitCode, std::string& output)
 {
     HostDialogProgram dialog;

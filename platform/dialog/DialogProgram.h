@@ -18,6 +18,8 @@ bool DialogProgram_CanShow();
 const char* DialogProgram_Name();
 // Prints on the debug console that the named dialog was not shown and why.
 void DialogProgram_ReportNotShown(const char* dialog);
+// Prints on the debug console which button the player ended a question with.
+void DialogProgram_ReportQuestionFinished(bool yes);
 // Shows a dialog and waits for it, keeping the window's messages flowing.
 // False when the tool could not be started; else its exit code and output.
 bool DialogProgram_Run(const std::vector<std::string>& arguments, int& exitCode, std::string& output);

@@ -104,6 +104,15 @@ void Answer(DIALOG_REQ_CONTEXT* record, int exitCode, const std::string& output)
     Complete(record, nameLength != 0 ? nameLength + 1 : 0, std::move(answer), nameLength);
 }
 
+// The answer the player gave on screen; a question also says which button
+// ended it, as the modal one does.
+void AnswerShown(DIALOG_REQ_CONTEXT* record, int exitCode, const std::string& output)
+{
+    if (record->type == DIALOG_QUESTION)
+        DialogProgram_ReportQuestionFinished(exitCode == 0);
+    Answer(record, exitCode, output);
+}
+
 void AnswerCancel(DIALOG_REQ_CONTEXT* record)
 {
     DialogProgram_ReportNotShown(Name(record->type));
@@ -149,7 +158,7 @@ void ShowAsMessageBox(DIALOG_REQ_CONTEXT* record)
     if (!HostDialog_TryMessageBox(record->caption, record->prompt,
                                   question ? HostDialogButtons::YesNo : HostDialogButtons::Ok, answer))
         return AnswerCancel(record);
-    Answer(record, answer == HostDialogResult::No ? 1 : 0, std::string());
+    AnswerShown(record, answer == HostDialogResult::No ? 1 : 0, std::string());
 }
 
 int32_t Enqueue(DIALOG_REQ_CONTEXT* record)
@@ -262,7 +271,7 @@ void Dialog_PollAsync()
 {
     DIALOG_REQ_CONTEXT* record = s_open.record;
     if (s_open.state == OpenState::Program && HostDialogProgram_Poll(s_open.program))
-        Answer(record, s_open.program.exitCode, s_open.program.text);
+        AnswerShown(record, s_open.program.exitCode, s_open.program.text);
     else if (s_open.state == OpenState::MessageBox) {
         // Marked first: the box pumps messages, which polls again.
         s_open.state = OpenState::Answered;

@@ -36,6 +36,6 @@ bool Question_Show(const char* caption, const char* prompt)
         return false;
     }
     const bool yes = answer == HostDialogResult::Yes;
-    g_pDebugConsole->Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+    DialogProgram_ReportQuestionFinished(yes);
     return yes;
 }

@@ -50,9 +50,10 @@ void F_VideoDraw(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 
 void F_VideoSetVolume(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    // The next update applies it to the sound.
-    if (VideoPlayer* player = Video_Player())
+    if (VideoPlayer* player = Video_Player()) {
         player->requestedVolume = Arg_GetReal(args, 0);
+        Video_ApplyVolume();
+    }
     Zero(result);
 }
 

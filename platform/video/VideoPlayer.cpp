@@ -201,9 +201,12 @@ bool VideoPlayer::HandleCommands()
             SetPlayingState(VIDEO_PAUSED);
         }
         m_pauseRequested = false;
-        if (m_resumeRequested && m_paused) {
+        // A resume starts playing from where the video is, paused or not,
+        // and so starts it again.
+        if (m_resumeRequested) {
+            if (m_paused)
+                RestartClock(m_clockTime);
             m_paused = false;
-            RestartClock(m_clockTime);
             SetPlayingState(VIDEO_PLAYING);
             Video_PostEvent("video_start");
         }

@@ -24,10 +24,7 @@ std::string ResolveVideo(const char* path)
 
 void UpdateSound(VideoPlayer& player)
 {
-    if (player.requestedVolume != player.appliedVolume && s_sound.HasSource()) {
-        player.appliedVolume = player.requestedVolume;
-        s_sound.SetVolume(player.appliedVolume);
-    }
+    Video_ApplyVolume();
     player.TakeSound(s_samples);
     s_sound.Queue(s_samples, player.state != VIDEO_PLAYING);
     s_sound.SetPaused(player.state != VIDEO_PLAYING);
@@ -89,6 +86,15 @@ void Video_Update()
     }
     if (player->state < VIDEO_TO_CLOSE)
         UpdateSound(*player);
+}
+
+void Video_ApplyVolume()
+{
+    VideoPlayer* player = Video_Player();
+    if (player != nullptr && player->requestedVolume != player->appliedVolume && s_sound.HasSource()) {
+        player->appliedVolume = player->requestedVolume;
+        s_sound.SetVolume(player->appliedVolume);
+    }
 }
 
 bool Video_GetFrame(uint8_t* destination, int32_t width, int32_t height)

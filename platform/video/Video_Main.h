@@ -8,6 +8,8 @@
 // Opens the file and prepares it (state 1); the next update starts it.
 void Video_Open(const char* path);
 void Video_Update();
+// Gives the sound the requested volume when it has another one.
+void Video_ApplyVolume();
 // Copies min(width * height * 4, frame size) bytes of the latest RGBA frame;
 // false without a player or before the first frame.
 bool Video_GetFrame(uint8_t* destination, int32_t width, int32_t height);

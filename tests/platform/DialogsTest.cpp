@@ -363,6 +363,25 @@ TEST_F(DialogsTest, AsynchronousAnswersCarryTheirResultValueAndStatus)
     EXPECT_TRUE(Has(tool.ArgumentsOf(2), "--cancel-label=No"));
 }
 
+TEST_F(DialogsTest, AnAsynchronousQuestionSaysWhichButtonEndedIt)
+{
+    StandInTool tool;
+    tool.Answer(1, "");
+    tool.Answer(2, "", 1);
+    ConsoleCapture console(g_pDebugConsole);
+    CallBuiltin("show_question_async", {Str("Sure?")});
+    CallBuiltin("show_question_async", {Str("Really?")});
+    AnswerAndDispatch(2);
+    EXPECT_EQ(console.Text(), "Finished dialog - IDOK\nFinished dialog - IDCANCEL\n");
+
+    // A question never shown was ended by no button.
+    const size_t before = console.Text().size();
+    HeadlessSetting headless(1);
+    CallBuiltin("show_question_async", {Str("Shown?")});
+    AnswerAndDispatch(3);
+    EXPECT_EQ(console.Text().find("Finished dialog", before), std::string::npos) << console.Text();
+}
+
 TEST_F(DialogsTest, ALoginAnswersUserNameAndPasswordAndNeverPassesThePasswordOn)
 {
     StandInTool tool;

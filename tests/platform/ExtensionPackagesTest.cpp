@@ -9,6 +9,7 @@
 #include "platform/extension/Extension_Load.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "platform/extension/Extension_Packages.h"
+#include "platform/extension/ZqRunnerInterface.h"
 #include "runtime/async/HttpRequestList.h"
 #include "net/http/HttpWorkers.h"
 #include "base/console/Console.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -173,6 +175,19 @@ TEST_F(ExtensionPackages, TheTableSlotsBehaveAsTheLibrarySeesThem)
     Call(OUTPUT_LONG, {Num(3000)});
     EXPECT_EQ(debug.Text(), std::string(1023, 'x'));
     EXPECT_EQ(output.Text().size(), 3000u);
+}
+
+// A hole in the table would crash the first extension that calls it.
+TEST(RunnerInterfaceTable, EverySlotButTheReservedOneIsFilled)
+{
+    ZqRunnerInterface table;
+    std::memset(&table, 0xAB, sizeof table);
+    ZqRunnerInterface_Fill(table);
+    void* slots[99];
+    std::memcpy(slots, &table, sizeof slots);
+    for (int slot = 0; slot < 99; ++slot)
+        EXPECT_EQ(slots[slot] == nullptr, slot == 31) << "slot " << slot;
+    EXPECT_EQ(*table.spare_word, 0);
 }
 
 TEST_F(ExtensionPackages, AnHttpRequestOfTheLibraryGoesThroughTheRunnersRequests)

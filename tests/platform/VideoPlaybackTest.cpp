@@ -269,6 +269,43 @@ TEST_F(VideoPlayback, TheSoundPlaysOnAMixerSourceAtTheRequestedVolume)
     EXPECT_EQ(alGetError(), AL_INVALID_NAME);
 }
 
+TEST_F(VideoPlayback, ResumingAPlayingVideoStartsItAgainFromWhereItIs)
+{
+    TestVideoClip longer = m_clip;
+    longer.frames = 300;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(longer, "long.mkv"));
+    Open("long.mkv");
+    ASSERT_TRUE(RunUntil([this] { return Count("video_start") == 1; }));
+    TestValue before = Undefined();
+    F_VideoGetPosition(before.v, nullptr, nullptr, 0, nullptr);
+    F_VideoResume(m_result.v, nullptr, nullptr, 0, nullptr);
+    ASSERT_TRUE(RunUntil([this] { return Count("video_start") == 2; }));
+    EXPECT_EQ(Status(), 2.0);
+    TestValue after = Undefined();
+    F_VideoGetPosition(after.v, nullptr, nullptr, 0, nullptr);
+    EXPECT_GE(after->real, before->real);
+}
+
+TEST_F(VideoPlayback, ANewVolumeIsAppliedAtOnceAndReadBackBeforeTheNextStep)
+{
+    TestMixer mixer;
+    TestVideoClip withSound = m_clip;
+    withSound.sound = true;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(withSound, "sound.mkv"));
+    Open("sound.mkv");
+    TestValue volume = Undefined();
+    for (const double requested : {0.25, 0.75}) {
+        TestValue level = Num(requested);
+        F_VideoSetVolume(m_result.v, nullptr, nullptr, 1, &level.v);
+        F_VideoGetVolume(volume.v, nullptr, nullptr, 0, nullptr);
+        EXPECT_EQ(volume->real, requested);
+        ContextLock lock;
+        const ALmixer_source* source = Mixer_FindSource(lock.context(), 1);
+        ASSERT_NE(source, nullptr);
+        EXPECT_FLOAT_EQ(source->gain, static_cast<float>(requested));
+    }
+}
+
 TEST_F(VideoPlayback, SeekingWithoutTheCapabilityIsReportedAndDoesNothing)
 {
     TestVideoClip live = m_clip;
