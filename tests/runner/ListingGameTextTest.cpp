@@ -131,8 +131,9 @@ TEST(ListingGameText, CodeFaultsNameTheirLineAndWriteNothing)
         const ListingGame game =
             Bytecode_ReadGameText(std::string(".game A\n.object o\n.event o step\n") + c.code, error);
         ASSERT_EQ(error, "");
-        EXPECT_EQ(Bytecode_WriteGame(game, path), std::string("tsl_Object_o_3_0: ") + c.error);
+        EXPECT_EQ(Bytecode_WriteGame(game, path), std::string("tsl_Object_o_Step_0: ") + c.error);
         EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(Bytecode_DebugFileName(path)));
     }
 }
 
