@@ -137,6 +137,41 @@ TEST(ListingGameText, CodeFaultsNameTheirLineAndWriteNothing)
     }
 }
 
+// Event code is named as the runner's translated events are: the kind's
+// name and the subtype, a collision by the other object's name; a type
+// without a name keeps its number. A listing fault shows the name.
+TEST(ListingGameText, EventCodeIsNamedAfterItsKindAndSubtype)
+{
+    struct Case
+    {
+        const char* event;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"create", "tsl_Object_o_Create_0"},
+        {"step 2", "tsl_Object_o_Step_2"},
+        {"alarm 3", "tsl_Object_o_Alarm_3"},
+        {"collision 1", "tsl_Object_o_Collision_o_wall"},
+        {"collision 7", "tsl_Object_o_Collision_7"},
+        {"keypress 37", "tsl_Object_o_KeyPress_37"},
+        {"keyrelease 38", "tsl_Object_o_KeyRelease_38"},
+        {"draw 64", "tsl_Object_o_Draw_64"},
+        {"other 10", "tsl_Object_o_Other_10"},
+        {"cleanup", "tsl_Object_o_CleanUp_0"},
+        {"14", "tsl_Object_o_PreCreate_0"},
+        {"20 5", "tsl_Object_o_20_5"},
+    };
+    ScopedTempDir work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        std::string error;
+        const ListingGame game = Bytecode_ReadGameText(
+            std::string(".game A\n.object o\n.object o_wall\n.event o ") + c.event + "\n    push.d twenty\n", error);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(Bytecode_WriteGame(game, work / "named.win"), std::string(c.name) + ": line 5: bad double twenty");
+    }
+}
+
 // What the checks take: builtins of any count where they are variadic,
 // scripts with any count, every instance form, strtod's numbers.
 TEST(ListingGameText, CallsOfKnownFunctionsAndVariablesWithTheirInstancesAssemble)

@@ -426,8 +426,7 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
     std::stringstream stream{std::string(text)};
     int number = firstLine;
     int32_t position = 0;
-    for (std::string raw; std::getline(stream, raw); position += static_cast<int32_t>(raw.size()) + 1)
-    {
+    for (std::string raw; std::getline(stream, raw); position += static_cast<int32_t>(raw.size()) + 1) {
         ++number;
         std::string body = Trim(StripComment(SkipListingColumns(raw)));
         while (!body.empty())

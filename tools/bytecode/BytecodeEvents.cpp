@@ -2,7 +2,8 @@
 
 #include "runtime/code/EventIds.h"
 
-namespace {
+namespace
+{
 
 struct EventKind
 {

@@ -41,9 +41,8 @@ std::vector<CodeSource> CodeSources(const ListingGame& game)
     for (const ListingObject& object : game.objects)
         for (const ListingEvent& event : object.events) {
             const auto other = static_cast<size_t>(event.subtype);
-            const std::string* otherName = event.subtype >= 0 && other < game.objects.size()
-                                               ? &game.objects[other].name
-                                               : nullptr;
+            const std::string* otherName =
+                event.subtype >= 0 && other < game.objects.size() ? &game.objects[other].name : nullptr;
             sources.push_back({Bytecode_EventCodeName(object.name, event.type, event.subtype, otherName),
                                &event.listing, 0, event.firstLine});
         }
