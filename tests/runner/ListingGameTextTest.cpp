@@ -1,12 +1,15 @@
 // A game written as text for the assembler command: directives become the
 // game's parts, listings the code of its scripts and events, and each fault
 // (of a directive, or of the code: calls, operands, instances) names its
-// line.
+// line; the debug file beside the game keeps each instruction's line.
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/registry/GameData_DebugFile.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeGameText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -169,6 +172,40 @@ TEST(ListingGameText, EventCodeIsNamedAfterItsKindAndSubtype)
             std::string(".game A\n.object o\n.object o_wall\n.event o ") + c.event + "\n    push.d twenty\n", error);
         ASSERT_EQ(error, "");
         EXPECT_EQ(Bytecode_WriteGame(game, work / "named.win"), std::string(c.name) + ": line 5: bad double twenty");
+    }
+}
+
+// The debug file beside the game gives each instruction of a listing the
+// line it stands on in the game's text, for a game named by one word as by
+// several.
+TEST(ListingGameText, TheDebugFileGivesEachInstructionItsLineInTheText)
+{
+    ListingGame game;
+    game.name = "Two Words";
+    game.objects = {{"o", {{3, 0, "    push.i 1\n\n    popz.i ; dropped\n", 6}}}};
+    std::string error;
+    const ListingGame read =
+        Bytecode_ReadGameText(".game A\n.object o\n\n\n\n.event o step\n" + game.objects[0].events[0].listing, error);
+    ASSERT_EQ(error, "");
+    ScopedTempDir work;
+    const std::string path = work / "lines.win";
+    for (const ListingGame& g : {game, read}) {
+        SCOPED_TRACE(g.name);
+        ASSERT_EQ(Bytecode_WriteGame(g, path), "");
+        DebugFile_Load(path.c_str());
+        const char* source = Code_GetDebugSource(0);
+        ASSERT_NE(source, nullptr);
+        const uint8_t* words = nullptr;
+        uint32_t count = 0;
+        ASSERT_TRUE(Code_GetDebugWords(0, &words, &count));
+        ASSERT_EQ(count, 4u);
+        VMDebugInfoEntry entries[2];
+        std::memcpy(entries, words, sizeof entries);
+        EXPECT_EQ(entries[1].offset, 8); // push.i: word and operand
+        EXPECT_EQ(VMDebugInfo_GetSourceLine(&entries[0], source, nullptr), 7);
+        EXPECT_EQ(VMDebugInfo_GetSourceLine(&entries[1], source, nullptr), 9);
+        EXPECT_STREQ(VMDebugInfo_GetSourceLineText(&entries[1], source), "    popz.i ; dropped");
+        DebugFile_Free();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tools/gamedata/GameDataSprites.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -49,6 +50,16 @@ std::vector<CodeSource> CodeSources(const ListingGame& game)
     return sources;
 }
 
+// The game's name as one word, as a "#line" directive takes it.
+std::string DirectiveName(std::string name)
+{
+    if (name.empty())
+        return "game";
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
 // The side file's line information: each code entry's listing as its source
 // text, and the character position of each instruction's line in it. A
 // "#line" directive first makes the lines count as the game text's do.
@@ -60,8 +71,7 @@ public:
     {
         std::string text;
         if (source.firstLine > 0)
-            text = "#line " + (gameName.empty() ? std::string("game") : gameName) + " " +
-                   std::to_string(source.firstLine) + "\n";
+            text = "#line " + DirectiveName(gameName) + " " + std::to_string(source.firstLine) + "\n";
         const auto prefix = static_cast<int32_t>(text.size());
         text += *source.listing;
         std::vector<uint8_t> record(4 + 8 * positions.size());
