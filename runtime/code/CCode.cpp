@@ -8,8 +8,10 @@
 #include "runtime/code/ZqObjectBase.h"
 #include "runtime/objects/GCObjectContainer.h"
 #include "runtime/registry/GameData_Code.h"
+#include "runtime/registry/GameData_DebugFile.h"
 #include "runtime/registry/GameModule.h"
 
+#include <cstdint>
 #include <cstring>
 
 CCode* g_pFirstCode = nullptr;
@@ -49,6 +51,26 @@ void BindBytecode(CCode* code, const CodeEntry& entry)
     code->m_scriptOrOwnerOffset = entry.ownerOffset;
 }
 
+// The side file's source text and debug table of entry i, when it has them.
+void BindDebugInfo(CCode* code, int32_t i)
+{
+    if (const char* source = Code_GetDebugSource(i)) {
+        code->m_pSource = source;
+        code->m_pSourceCopy = source;
+    }
+    const uint8_t* words = nullptr;
+    uint32_t count = 0;
+    if (!Code_GetDebugWords(i, &words, &count) || count > INT32_MAX / 4)
+        return;
+    // A copy: the buffer frees its code, and the record need not be aligned
+    // for the table's entries.
+    auto* table = new VMBuffer();
+    table->m_length = static_cast<int32_t>(4 * count);
+    table->m_pCode = static_cast<uint8_t*>(Code_Alloc(4 * static_cast<uint64_t>(count)));
+    std::memcpy(table->m_pCode, words, 4 * static_cast<size_t>(count));
+    code->m_pDebugInfo = table;
+}
+
 } // namespace
 
 CCode::CCode(int32_t index, int32_t kind) : m_pSource(""), m_pSourceCopy("")
@@ -57,8 +79,10 @@ CCode::CCode(int32_t index, int32_t kind) : m_pSource(""), m_pSourceCopy("")
     m_index = i;
     if (g_pGameModule != nullptr && g_pGameModule->codeTable != nullptr && i < g_pGameModule->codeCount)
         BindNative(this, i);
-    else if (static_cast<uint32_t>(i) < g_CodeTable.count)
+    else if (static_cast<uint32_t>(i) < g_CodeTable.count) {
         BindBytecode(this, g_CodeTable.entries[i]);
+        BindDebugInfo(this, i);
+    }
     if ((static_cast<uint32_t>(index) & kIndexFlagBit) != 0)
         m_flags |= static_cast<int32_t>(kIndexFlagBit);
     m_kind = static_cast<uint8_t>(kind + 1);

@@ -80,10 +80,25 @@ LineTable* Build(const char* text)
     return table;
 }
 
-const LineTable* TableOf(const char* text)
+void DeleteTable(const void** /*text*/, LineTable** table)
+{
+    for (char* name : (*table)->names)
+        std::free(name);
+    delete *table;
+}
+
+using TableCache = CHashMap<const void*, LineTable*, HashPointerKey>;
+
+TableCache& Cache()
 {
     // Kept for the process, past static destruction, like the texts it indexes.
-    static auto* cache = new CHashMap<const void*, LineTable*, HashPointerKey>(128);
+    static auto* cache = new TableCache(128, DeleteTable);
+    return *cache;
+}
+
+const LineTable* TableOf(const char* text)
+{
+    TableCache* cache = &Cache();
     if (LineTable** found = cache->FindValue(text))
         return *found;
     LineTable* table = Build(text);
@@ -155,4 +170,9 @@ const char* VMDebugInfo_GetSourceLineText(const VMDebugInfoEntry* entry, const c
     }
     text[n] = '\0';
     return text;
+}
+
+void VMDebugInfo_ForgetSources()
+{
+    Cache().Clear();
 }

@@ -22,3 +22,5 @@ int32_t VMDebugInfo_GetSourceLine(const VMDebugInfoEntry* entry, const char* sou
 // The text of that line (at most 255 bytes, one static buffer), or
 // "<unknown source line>".
 const char* VMDebugInfo_GetSourceLineText(const VMDebugInfoEntry* entry, const char* source);
+// Drops the line tables built so far: their texts are being released.
+void VMDebugInfo_ForgetSources();

@@ -72,8 +72,10 @@ void VM_FatalError(VMFrame* frame, const char* format, ...)
         frame->failed = true;
         return;
     }
+    // The report names the event and the line as any error's does, but is
+    // shown rather than thrown: no script may catch it and go on.
     const ErrorHooks& errors = HookTable<ErrorHooks>::Current();
-    errors.show(text, true);
+    errors.handle(text, true, true);
     errors.endProcess(-1);
 }
 

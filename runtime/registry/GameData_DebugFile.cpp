@@ -4,6 +4,7 @@
 #include "base/gamedata/GameData_Container.h"
 #include "base/gamedata/GameData_Reader.h"
 #include "base/memory/MemoryManager.h"
+#include "runtime/code/VMDebugInfo.h"
 
 #include <cstring>
 
@@ -65,6 +66,7 @@ bool DebugFile_Parse(uint8_t* image, uint32_t size)
                 return false;
             f.scriptTable = cursor.Data() + 4;
             f.scriptTableLength = cursor.Length() - 4;
+            f.scriptCount = GameData_ReadU32(cursor.Data());
         } else if (cursor.Tag() == GameData_Tag("INST")) {
             if (cursor.Length() < 4)
                 return false;
@@ -91,8 +93,12 @@ void DebugFile_Load(const char* gameFile)
 
 void DebugFile_Free()
 {
-    if (g_DebugSideFile.image != nullptr)
+    // Line tables are kept by text address: the next file's texts may take
+    // these addresses.
+    if (g_DebugSideFile.image != nullptr) {
+        VMDebugInfo_ForgetSources();
         MemoryManager::Free(g_DebugSideFile.image);
+    }
     g_DebugSideFile = DebugSideFile{};
 }
 
@@ -108,4 +114,33 @@ const uint8_t* Code_GetDebugInfo(int32_t codeIndex)
     if (offset == 0 || offset >= f.size)
         return nullptr;
     return f.image + offset;
+}
+
+bool Code_GetDebugWords(int32_t codeIndex, const uint8_t** words, uint32_t* wordCount)
+{
+    const uint8_t* record = Code_GetDebugInfo(codeIndex);
+    if (record == nullptr)
+        return false;
+    const uint64_t room = g_DebugSideFile.size - static_cast<uint64_t>(record - g_DebugSideFile.image);
+    if (room < 4)
+        return false;
+    const uint32_t count = GameData_ReadU32(record);
+    if (count == 0 || 4 + 4 * static_cast<uint64_t>(count) > room)
+        return false;
+    *words = record + 4;
+    *wordCount = count;
+    return true;
+}
+
+const char* Code_GetDebugSource(int32_t codeIndex)
+{
+    const DebugSideFile& f = g_DebugSideFile;
+    if (codeIndex < 0 || static_cast<uint32_t>(codeIndex) >= f.scriptCount ||
+        static_cast<uint32_t>(codeIndex) >= f.scriptTableLength / 4)
+        return nullptr;
+    const uint32_t offset = GameData_ReadU32(f.scriptTable + 4 * static_cast<uint32_t>(codeIndex));
+    if (offset == 0 || offset >= f.size)
+        return nullptr;
+    const auto* text = reinterpret_cast<const char*>(f.image + offset);
+    return std::memchr(text, '\0', f.size - offset) != nullptr ? text : nullptr;
 }

@@ -18,6 +18,7 @@ struct DebugSideFile
     const uint8_t* records = nullptr;
     const uint8_t* scriptTable = nullptr; // SCPT table, 4 bytes into the chunk
     uint32_t scriptTableLength = 0;
+    uint32_t scriptCount = 0;             // SCPT's first word
     uint32_t instanceCount = 0;           // INST: count, then the debugger's table
     const uint8_t* instanceTable = nullptr;
 };
@@ -35,3 +36,10 @@ void DebugFile_Free();
 
 // The debug record of a code index inside the side file, or null.
 const uint8_t* Code_GetDebugInfo(int32_t codeIndex);
+// The words of that record (its first word counts them, the words follow),
+// all inside the side file; false when there are none.
+bool Code_GetDebugWords(int32_t codeIndex, const uint8_t** words, uint32_t* wordCount);
+// The source text of a code index: SCPT holds a count and as many offsets
+// of zero-terminated texts in the side file (0 for none). Null when there
+// is none or it does not end inside the file.
+const char* Code_GetDebugSource(int32_t codeIndex);

@@ -11,7 +11,9 @@
 #include "runtime/registry/GameData_Strings.h"
 #include "runtime/registry/GameData_Variables.h"
 #include "base/files/SaveArea.h"
+#include "runtime/code/CCode.h"
 #include "runtime/code/RValue.h"
+#include "runtime/code/VMDebugInfo.h"
 #include "runtime/code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"
@@ -495,6 +497,44 @@ TEST_F(GameDataTest, DebugSideFileTables)
     RunnerLoadGame((dir / "game.win").string().c_str());
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(Code_GetDebugInfo(0), nullptr);
+}
+
+// Code objects take their source texts and debug tables from the side
+// file; a table that runs past the file, or a text that does not end inside
+// it, is not taken.
+TEST_F(GameDataTest, CodeObjectsTakeTheSideFilesSourceTextsAndLines)
+{
+    ScopedTempDir temp;
+    const fs::path& dir = temp.Path();
+    GameDataWriter side;
+    // Two words: the instruction at offset 4 stands at position 6.
+    const std::vector<uint8_t> sound = {2, 0, 0, 0, 4, 0, 0, 0, 6, 0, 0, 0};
+    const std::vector<uint8_t> pastTheFile = {0, 0, 0, 16, 4, 0, 0, 0, 6, 0, 0, 0};
+    WriteDebugInfo(side, {0, 1}, {sound, pastTheFile});
+    WriteDebugSources(side, {"first\nsecond", "tail"});
+    std::vector<uint8_t> image = side.Build();
+    ASSERT_EQ(image.back(), '\0');
+    image.back() = 'x';
+    FILE* f = std::fopen((dir / "game.zqdebug").string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(image.data(), 1, image.size(), f);
+    std::fclose(f);
+
+    DebugFile_Load((dir / "game.win").string().c_str());
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    {
+        const CCode first(0, 0);
+        const CCode second(1, 0);
+        EXPECT_STREQ(first.m_pSource, "first\nsecond");
+        ASSERT_NE(first.m_pDebugInfo, nullptr);
+        const VMDebugInfoEntry* entry = VMDebugInfo_FindEntry(first.m_pDebugInfo, 8);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(VMDebugInfo_GetSourceLine(entry, first.m_pSource, nullptr), 2);
+        EXPECT_STREQ(VMDebugInfo_GetSourceLineText(entry, first.m_pSource), "second");
+        EXPECT_STREQ(second.m_pSource, "");
+        EXPECT_EQ(second.m_pDebugInfo, nullptr);
+    }
+    DebugFile_Free();
 }
 
 // Damaged files: each corruption ends the load with a message naming the chunk.

@@ -7,6 +7,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PythonPeer.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tools/bytecode/BytecodeGameText.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,57 @@ TEST(ListingGame, ErrorsEndTheGameWithTheirExitCodes)
         std::string output;
         EXPECT_EQ(RunGame(game, output), c.exitCode) << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
+
+// A game written as text, assembled to a file in its folder and run: the
+// error report names the object and the event as the text does, and the
+// text's line of the instruction that failed with that line itself, for a
+// script error no script catches as for an error the interpreter cannot go
+// on from.
+TEST(ListingGame, ErrorReportsNameTheObjectTheEventAndTheLineOfTheText)
+{
+    struct Case
+    {
+        const char* event;
+        const char* code; // from line 11 of the text
+        int exitCode;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"step", "    push.i 0\n    pop.v.i $y$ #-1\n    push.v $never_set$ #-1\n    popz.v\n", 255,
+         "ERROR in\naction number 0\nof  Step Event0\nfor object o_mover:\n\n\n"
+         "Push :: Execution Error - Variable Get -1.never_set(100000, -2147483648)\n"
+         " at tsl_Object_o_mover_Step_0 (line 13) -     push.v $never_set$ #-1\n"},
+        {"create", "    call.i fail #0\n    popz.v\n", 1,
+         "ERROR in\naction number 1\nof Create Event\nfor object o_mover:\n\n\nthe game broke\n"
+         " at show_error (line 9) -     call.i show_error #2\n"},
+        {"draw", "    push.s \"ten\"\n    conv.s.d\n    popz.d\n", 1,
+         "ERROR in\naction number 0\nof Draw Event\nfor object o_mover:\n\n\n"
+         "unable to convert string \"ten\" to float\n at tsl_Object_o_mover_Draw_0 (line 12) -     conv.s.d\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        const std::string text = std::string(".game Failing\n"
+                                             ".object o_mover\n"
+                                             ".instance o_mover 0 0\n"
+                                             ".script fail 0\n"
+                                             "    push.i 1\n"
+                                             "    conv.i.v\n"
+                                             "    push.s \"the game broke\"\n"
+                                             "    conv.s.v\n"
+                                             "    call.i show_error #2\n"
+                                             ".event o_mover ") +
+                                 c.event + "\n" + c.code;
+        std::string error;
+        const ListingGame game = Bytecode_ReadGameText(text, error);
+        ASSERT_EQ(error, "");
+        ScopedTempDir work;
+        const std::string path = work / "failing.win";
+        ASSERT_EQ(Bytecode_WriteGame(game, path), "");
+        std::string output;
+        EXPECT_EQ(RunFile(work, path, output, nullptr), c.exitCode) << output;
+        EXPECT_NE(output.find(std::string("ERROR!!! :: ") + c.report), std::string::npos) << output;
     }
 }
 

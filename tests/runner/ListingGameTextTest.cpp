@@ -1,12 +1,15 @@
 // A game written as text for the assembler command: directives become the
 // game's parts, listings the code of its scripts and events, and each fault
 // (of a directive, or of the code: calls, operands, instances) names its
-// line.
+// line; the debug file beside the game keeps each instruction's line.
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/registry/GameData_DebugFile.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeGameText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -131,8 +134,78 @@ TEST(ListingGameText, CodeFaultsNameTheirLineAndWriteNothing)
         const ListingGame game =
             Bytecode_ReadGameText(std::string(".game A\n.object o\n.event o step\n") + c.code, error);
         ASSERT_EQ(error, "");
-        EXPECT_EQ(Bytecode_WriteGame(game, path), std::string("tsl_Object_o_3_0: ") + c.error);
+        EXPECT_EQ(Bytecode_WriteGame(game, path), std::string("tsl_Object_o_Step_0: ") + c.error);
         EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(Bytecode_DebugFileName(path)));
+    }
+}
+
+// Event code is named as the runner's translated events are: the kind's
+// name and the subtype, a collision by the other object's name; a type
+// without a name keeps its number. A listing fault shows the name.
+TEST(ListingGameText, EventCodeIsNamedAfterItsKindAndSubtype)
+{
+    struct Case
+    {
+        const char* event;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"create", "tsl_Object_o_Create_0"},
+        {"step 2", "tsl_Object_o_Step_2"},
+        {"alarm 3", "tsl_Object_o_Alarm_3"},
+        {"collision 1", "tsl_Object_o_Collision_o_wall"},
+        {"collision 7", "tsl_Object_o_Collision_7"},
+        {"keypress 37", "tsl_Object_o_KeyPress_37"},
+        {"keyrelease 38", "tsl_Object_o_KeyRelease_38"},
+        {"draw 64", "tsl_Object_o_Draw_64"},
+        {"other 10", "tsl_Object_o_Other_10"},
+        {"cleanup", "tsl_Object_o_CleanUp_0"},
+        {"14", "tsl_Object_o_PreCreate_0"},
+        {"20 5", "tsl_Object_o_20_5"},
+    };
+    ScopedTempDir work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        std::string error;
+        const ListingGame game = Bytecode_ReadGameText(
+            std::string(".game A\n.object o\n.object o_wall\n.event o ") + c.event + "\n    push.d twenty\n", error);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(Bytecode_WriteGame(game, work / "named.win"), std::string(c.name) + ": line 5: bad double twenty");
+    }
+}
+
+// The debug file beside the game gives each instruction of a listing the
+// line it stands on in the game's text, for a game named by one word as by
+// several.
+TEST(ListingGameText, TheDebugFileGivesEachInstructionItsLineInTheText)
+{
+    ListingGame game;
+    game.name = "Two Words";
+    game.objects = {{"o", {{3, 0, "    push.i 1\n\n    popz.i ; dropped\n", 6}}}};
+    std::string error;
+    const ListingGame read =
+        Bytecode_ReadGameText(".game A\n.object o\n\n\n\n.event o step\n" + game.objects[0].events[0].listing, error);
+    ASSERT_EQ(error, "");
+    ScopedTempDir work;
+    const std::string path = work / "lines.win";
+    for (const ListingGame& g : {game, read}) {
+        SCOPED_TRACE(g.name);
+        ASSERT_EQ(Bytecode_WriteGame(g, path), "");
+        DebugFile_Load(path.c_str());
+        const char* source = Code_GetDebugSource(0);
+        ASSERT_NE(source, nullptr);
+        const uint8_t* words = nullptr;
+        uint32_t count = 0;
+        ASSERT_TRUE(Code_GetDebugWords(0, &words, &count));
+        ASSERT_EQ(count, 4u);
+        VMDebugInfoEntry entries[2];
+        std::memcpy(entries, words, sizeof entries);
+        EXPECT_EQ(entries[1].offset, 8); // push.i: word and operand
+        EXPECT_EQ(VMDebugInfo_GetSourceLine(&entries[0], source, nullptr), 7);
+        EXPECT_EQ(VMDebugInfo_GetSourceLine(&entries[1], source, nullptr), 9);
+        EXPECT_STREQ(VMDebugInfo_GetSourceLineText(&entries[1], source), "    popz.i ; dropped");
+        DebugFile_Free();
     }
 }
 

@@ -206,6 +206,19 @@ TEST_F(VMDebugLoop, LineDirectivesNumberTheLinesAfterThem)
     EXPECT_EQ(VMDebugInfo_FindEntry(nullptr, 4), nullptr);
 }
 
+// Line tables are kept by the text's address: once the texts are released
+// (the side file unloaded) another text there gets a table of its own.
+TEST_F(VMDebugLoop, LineTablesOfForgottenTextsAreBuiltAfresh)
+{
+    char text[] = "a\nb\nc";
+    const VMDebugInfoEntry entry{0, 4};
+    EXPECT_EQ(VMDebugInfo_GetSourceLine(&entry, text, nullptr), 3);
+    VMDebugInfo_ForgetSources();
+    std::strcpy(text, "abc\nd");
+    EXPECT_EQ(VMDebugInfo_GetSourceLine(&entry, text, nullptr), 2);
+    VMDebugInfo_ForgetSources();
+}
+
 TEST_F(VMDebugLoop, BreakpointTableKeepsTheFirstConditionAndRestoresWords)
 {
     uint32_t code[VM_BREAKPOINT_COUNT + 1];

@@ -242,7 +242,8 @@ class AssemblerTest(unittest.TestCase):
 
     def test_the_output_is_never_the_source(self):
         with tempfile.TemporaryDirectory() as work:
-            source = os.path.join(work, 'a.txt')
+            # Named as the debug file the assembler writes beside a.win.
+            source = os.path.join(work, 'a.zqdebug')
             text = '.game A\n'
             with open(source, 'w', encoding='utf-8') as f:
                 f.write(text)
@@ -250,11 +251,13 @@ class AssemblerTest(unittest.TestCase):
             os.link(source, linked)
             symlinked = os.path.join(work, 'symlinked.txt')
             os.symlink(source, symlinked)
-            for output in (source, os.path.join(work, '.', 'a.txt'), linked, symlinked):
+            beside = os.path.join(work, 'a.win')
+            for output in (source, os.path.join(work, '.', 'a.zqdebug'), linked, symlinked, beside):
                 with self.subTest(output=os.path.relpath(output, work)):
                     run = subprocess.run([ASSEMBLER, source, output], capture_output=True, text=True, timeout=60)
                     self.assertEqual(run.returncode, 2, run.stderr)
                     self.assertIn('is the source', run.stderr)
+                    self.assertFalse(os.path.exists(beside))
                     with open(source, encoding='utf-8') as f:
                         self.assertEqual(f.read(), text)
 

@@ -19,9 +19,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: assemble_game SOURCE OUTPUT.win\n"
     "Assembles the game written in SOURCE (directives and bytecode listings) into the game data file\n"
-    "OUTPUT.win; start it with brawlmark -game OUTPUT.win. Exit code 1 for a fault in SOURCE or a\n"
-    "failed write, 2 for arguments it does not take (SOURCE not a regular file or too large, OUTPUT\n"
-    "the same file as SOURCE).\n";
+    "OUTPUT.win; start it with brawlmark -game OUTPUT.win. Beside it goes OUTPUT.zqdebug, the\n"
+    "listings and their lines, by which the runner's error reports name the line that failed.\n"
+    "Exit code 1 for a fault in SOURCE or a failed write, 2 for arguments it does not take (SOURCE\n"
+    "not a regular file or too large, OUTPUT or OUTPUT.zqdebug the same file as SOURCE).\n";
 
 // Far beyond any game written by hand or generated, and short of a read
 // that takes the machine's memory.
@@ -91,8 +92,9 @@ int main(int argc, char** argv)
     Source source;
     if (const int code = ReadSource(argv[1], source); code != 0)
         return code;
-    if (IsSameFile(source.status, argv[2]))
-        return Refuse(argv[2], std::string("is the source ") + argv[1] + ": not written over", kRefused);
+    for (const std::string& output : {std::string(argv[2]), Bytecode_DebugFileName(argv[2])})
+        if (!output.empty() && IsSameFile(source.status, output.c_str()))
+            return Refuse(output.c_str(), std::string("is the source ") + argv[1] + ": not written over", kRefused);
     std::string error;
     const ListingGame game = Bytecode_ReadGameText(source.text, error);
     if (error.empty())

@@ -23,6 +23,7 @@ constexpr const char* kComparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
 struct Line
 {
     int number = 0;
+    int32_t position = 0; // where the line starts in the listing text
     uint8_t opcode = 0;
     int32_t breakCode = 1; // 1: not a break name
     int32_t types[2] = {0, 0};
@@ -424,8 +425,8 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
     int32_t offset = 0;
     std::stringstream stream{std::string(text)};
     int number = firstLine;
-    for (std::string raw; std::getline(stream, raw);)
-    {
+    int32_t position = 0;
+    for (std::string raw; std::getline(stream, raw); position += static_cast<int32_t>(raw.size()) + 1) {
         ++number;
         std::string body = Trim(StripComment(SkipListingColumns(raw)));
         while (!body.empty())
@@ -440,6 +441,7 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
             }
             Line line;
             line.number = number;
+            line.position = position;
             line.operands = SplitOperands(space == std::string::npos ? std::string_view() : std::string_view(body).substr(space));
             bool hasOperand = false;
             for (const std::string& op : line.operands)
@@ -466,6 +468,7 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
             code.bytes.clear();
             return code;
         }
+        code.positions.push_back({line.offset, line.position});
     }
     return code;
 }

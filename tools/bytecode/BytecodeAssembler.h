@@ -37,10 +37,19 @@ struct BytecodeReference
     int32_t offset = 0;
 };
 
+// Where an instruction came from: its bytecode offset and the character
+// position in the listing text where its line starts.
+struct BytecodeSourcePosition
+{
+    int32_t offset = 0;
+    int32_t position = 0;
+};
+
 struct AssembledCode
 {
     std::vector<uint8_t> bytes;
     std::vector<BytecodeReference> references;
+    std::vector<BytecodeSourcePosition> positions; // one per instruction, in offset order
     std::string error; // empty on success: "line N: what"
 };
 

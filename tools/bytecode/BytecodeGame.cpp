@@ -1,14 +1,17 @@
 #include "tools/bytecode/BytecodeGame.h"
 
 #include "graphics/textures/ImageLimits.h"
+#include "runtime/registry/GameData_DebugFile.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeBuiltins.h"
+#include "tools/bytecode/BytecodeEvents.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataSprites.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,12 +40,69 @@ std::vector<CodeSource> CodeSources(const ListingGame& game)
     for (const ListingScript& script : game.scripts)
         sources.push_back({"tsl_Script_" + script.name, &script.listing, script.arguments, script.firstLine});
     for (const ListingObject& object : game.objects)
-        for (const ListingEvent& event : object.events)
-            sources.push_back(
-                {"tsl_Object_" + object.name + "_" + std::to_string(event.type) + "_" + std::to_string(event.subtype),
-                 &event.listing, 0, event.firstLine});
+        for (const ListingEvent& event : object.events) {
+            const auto other = static_cast<size_t>(event.subtype);
+            const std::string* otherName =
+                event.subtype >= 0 && other < game.objects.size() ? &game.objects[other].name : nullptr;
+            sources.push_back({Bytecode_EventCodeName(object.name, event.type, event.subtype, otherName),
+                               &event.listing, 0, event.firstLine});
+        }
     return sources;
 }
+
+// The game's name as one word, as a "#line" directive takes it.
+std::string DirectiveName(std::string name)
+{
+    if (name.empty())
+        return "game";
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+// The side file's line information: each code entry's listing as its source
+// text, and the character position of each instruction's line in it. A
+// "#line" directive first makes the lines count as the game text's do.
+class LineInfo
+{
+public:
+    void Add(const std::string& gameName, const CodeSource& source,
+             const std::vector<BytecodeSourcePosition>& positions)
+    {
+        std::string text;
+        if (source.firstLine > 0)
+            text = "#line " + DirectiveName(gameName) + " " + std::to_string(source.firstLine) + "\n";
+        const auto prefix = static_cast<int32_t>(text.size());
+        text += *source.listing;
+        std::vector<uint8_t> record(4 + 8 * positions.size());
+        const auto words = static_cast<uint32_t>(2 * positions.size());
+        std::memcpy(record.data(), &words, 4);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const int32_t entry[2] = {positions[i].offset, prefix + positions[i].position};
+            std::memcpy(&record[4 + 8 * i], entry, 8);
+        }
+        m_map.push_back(static_cast<int32_t>(m_records.size()));
+        m_records.push_back(std::move(record));
+        m_texts.push_back(std::move(text));
+    }
+
+    // Beside the game file, as the runner looks for it; empty on success.
+    std::string Write(const std::string& gamePath) const
+    {
+        const std::string path = Bytecode_DebugFileName(gamePath);
+        if (path.empty())
+            return {};
+        GameDataWriter side;
+        WriteDebugInfo(side, m_map, m_records);
+        WriteDebugSources(side, m_texts);
+        return side.WriteFile(path) ? std::string() : "cannot write " + path;
+    }
+
+private:
+    std::vector<int32_t> m_map;
+    std::vector<std::vector<uint8_t>> m_records;
+    std::vector<std::string> m_texts;
+};
 
 // The sprites [first, end) side by side on one texture page.
 TexturePageDesc SpritePage(const std::vector<ListingSprite>& sprites, size_t first, size_t end)
@@ -166,6 +226,7 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
     names.variableId = [](std::string_view) { return 0; };
 
     std::vector<CodeEntryDesc> entries;
+    LineInfo lines;
     std::map<std::string, std::vector<Occurrence>> variables;
     std::map<std::string, std::vector<Occurrence>> functions;
     const std::vector<CodeSource> sources = CodeSources(game);
@@ -181,6 +242,7 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
                 variables[ref.name].push_back({i, static_cast<uint32_t>(ref.offset)});
         }
         entries.push_back({sources[i].name, code.bytes, 0, static_cast<uint16_t>(sources[i].arguments), 0});
+        lines.Add(game.name, sources[i], code.positions);
     }
     CodeChunk code = WriteCode(w, entries);
 
@@ -223,5 +285,12 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
             {instance.x, instance.y, instance.object, static_cast<int32_t>(kFirstInstanceId + i)});
     }
     WriteRooms(w, {room});
-    return w.WriteFile(path) ? std::string() : "cannot write " + path;
+    if (!w.WriteFile(path))
+        return "cannot write " + path;
+    return lines.Write(path);
+}
+
+std::string Bytecode_DebugFileName(const std::string& path)
+{
+    return DebugFile_Name(path.c_str());
 }

@@ -63,11 +63,17 @@ struct ListingGame
     std::vector<ListingInstance> instances;
 };
 
-// Assembles every listing and writes the game file; returns the first
-// assembly error ("<code name>: line N: what") or a write failure, empty on
-// success. Calls name a script of the game or a builtin of the runner, with
-// the builtin's argument count where it has a fixed one.
+// Assembles every listing and writes the game file and, beside it, its
+// debug side file (Bytecode_DebugFileName) with each listing and the line of
+// each instruction, which error reports name; returns the first assembly
+// error ("<code name>: line N: what") or a write failure, empty on success.
+// Calls name a script of the game or a builtin of the runner, with the
+// builtin's argument count where it has a fixed one.
 std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path);
+
+// The debug side file the runner reads beside the game file at path: its
+// extension replaced by ".zqdebug"; empty for a name without one.
+std::string Bytecode_DebugFileName(const std::string& path);
 
 // Whether a sprite of this size fits a texture page the runner decodes.
 bool Bytecode_SpriteSizeFits(int64_t width, int64_t height);

@@ -1,9 +1,10 @@
 #include "tools/bytecode/BytecodeGameText.h"
 
 #include "graphics/textures/ImageLimits.h"
-#include "runtime/code/EventIds.h"
+#include "tools/bytecode/BytecodeEvents.h"
 
 #include <charconv>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct EventName
-{
-    const char* name;
-    int32_t type;
-};
-
-constexpr EventName kEvents[] = {
-    {"create", EVENT_CREATE},     {"destroy", EVENT_DESTROY}, {"alarm", EVENT_ALARM},
-    {"step", EVENT_STEP},         {"collision", EVENT_COLLISION}, {"keyboard", EVENT_KEYBOARD},
-    {"mouse", EVENT_MOUSE},       {"other", EVENT_OTHER},     {"draw", EVENT_DRAW},
-    {"keypress", EVENT_KEYPRESS}, {"keyrelease", EVENT_KEYRELEASE}, {"cleanup", EVENT_CLEANUP},
-};
 
 bool ToInt(const std::string& word, int32_t& value, int base = 10)
 {
@@ -168,13 +156,10 @@ struct Reader
         if (object < 0)
             return Fail("no object " + w[1] + " (an .object line must come first)");
         ListingEvent event;
-        bool named = false;
-        for (const EventName& e : kEvents)
-            if (w[2] == e.name) {
-                event.type = e.type;
-                named = true;
-            }
-        if (!named && !ToInt(w[2], event.type))
+        const std::optional<int32_t> named = Bytecode_EventType(w[2]);
+        if (named)
+            event.type = *named;
+        else if (!ToInt(w[2], event.type))
             return Fail("unknown event " + w[2]);
         if (w.size() == 4 && !ToInt(w[3], event.subtype))
             return Fail("the event's subtype must be a number");

@@ -345,4 +345,15 @@ ChunkBuilder& WriteDebugInfo(GameDataWriter& w, const std::vector<int32_t>& map,
     return c;
 }
 
+ChunkBuilder& WriteDebugSources(GameDataWriter& w, const std::vector<std::string>& texts)
+{
+    ChunkBuilder& c = w.AddChunk("SCPT");
+    uint32_t table = OffsetTable(c, texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        PointHere(c, table, i);
+        c.Bytes(texts[i].c_str(), texts[i].size() + 1);
+    }
+    return c;
+}
+
 } // namespace gamedata

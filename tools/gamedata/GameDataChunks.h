@@ -183,4 +183,8 @@ TexturePageDesc TexturePageFromPixels(const std::vector<uint8_t>& rgba, int widt
 ChunkBuilder& WriteDebugInfo(GameDataWriter& w, const std::vector<int32_t>& map,
                              const std::vector<std::vector<uint8_t>>& records);
 
+// Debug side file chunk "SCPT": the source text of each code entry, by code
+// index, zero-terminated in the chunk.
+ChunkBuilder& WriteDebugSources(GameDataWriter& w, const std::vector<std::string>& texts);
+
 } // namespace gamedata
