@@ -250,9 +250,7 @@ void CrashFilter(int signal, const void* address)
         .Pointer(address)
         .Add("\n")
         .WriteTo(STDOUT_FILENO);
-    // The shells' convention for a death by signal, so scripts and CI can
-    // tell a crash from an ordinary failure.
-    _exit(HostCrash_ExitCode(signal));
+    _exit(1);
 }
 
 void FatalHandler(int kind, const char* file, int line, const char* text)

@@ -119,7 +119,7 @@ TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)
     EXPECT_EQ(CrashReport_DumpPath("", "id"), "id.dmp");
 }
 
-TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
+TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithCodeOne)
 {
     // The forked child writes into the folder this process made.
     testing::FLAGS_gtest_death_test_style = "fast";
@@ -137,7 +137,7 @@ TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
                 InstallCrashReport(c.headless, dumps.Path().string() + "/nested");
                 std::raise(SIGABRT);
             },
-            testing::ExitedWithCode(128 + SIGABRT), c.headless ? "during headless" : "Exception detected!\n");
+            testing::ExitedWithCode(1), c.headless ? "during headless" : "Exception detected!\n");
         int reports = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(dumps.Path() / "nested")) {
             ++reports;
@@ -165,7 +165,7 @@ TEST(EntryCrash, ReportListsTheScriptCallStackAndTheFailingBuiltin)
             g_pCurrentBuiltinName = "ds_list_add";
             std::raise(SIGABRT);
         },
-        testing::ExitedWithCode(128 + SIGABRT),
+        testing::ExitedWithCode(1),
         "TSL stack frame is!\ntsl_Script_jump:4\ntsl_Object_player_Step_0\nFailing function is\nds_list_add\n");
 }
 
@@ -186,7 +186,7 @@ TEST(EntryCrash, ReportRunsToItsEndWhileAnotherThreadHoldsStandardOutput)
                 sched_yield();
             std::raise(SIGABRT);
         },
-        testing::ExitedWithCode(128 + SIGABRT), "Minidump created\\..*Exception happened code=00000006");
+        testing::ExitedWithCode(1), "Minidump created\\..*Exception happened code=00000006");
 }
 
 TEST(EntryMessageBox, HeadlessRunsPrintInsteadOfAsking)
