@@ -5,6 +5,8 @@
 #include "base/options/RunnerSettings.h"
 #include "host/crash/HostCrash.h"
 #include "host/uuid/HostUuid.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/StackTrace.h"
 
 #include <cerrno>
 #include <climits>
@@ -158,6 +160,25 @@ void WriteDumpBody(int fd, int signal, const void* address)
     HostCrash_WriteBacktrace(fd);
 }
 
+// As debug_get_callstack lists them: innermost first, "name:line" with the
+// line counted from 1, the name alone when the frame has no line.
+constexpr int kCallStackDepth = 100;
+
+void WriteScriptCallStack()
+{
+    int depth = 0;
+    for (const StackTraceFrame* frame = g_pStackTraceHead; frame != nullptr && depth < kCallStackDepth;
+         frame = frame->next, ++depth) {
+        SignalSafeText line;
+        line.Add(frame->name != nullptr ? frame->name : "");
+        if (frame->line >= 0)
+            line.Add(":").Decimal(static_cast<unsigned long>(frame->line) + 1);
+        line.Add("\n").WriteTo(STDOUT_FILENO);
+    }
+    if (g_pCurrentBuiltinName != nullptr)
+        SignalSafeText().Add("Failing function is\n").Add(g_pCurrentBuiltinName).Add("\n").WriteTo(STDOUT_FILENO);
+}
+
 } // namespace
 
 void CrashReport_Install()
@@ -219,7 +240,7 @@ void CrashFilter(int signal, const void* address)
     WriteStandardOutput(g_RunnerSettings.headless ? "\nException detected during headless!\n"
                                                   : "\nException detected!\n");
     WriteStandardOutput("TSL stack frame is!\n");
-    HostCrash_WriteBacktrace(STDOUT_FILENO);
+    WriteScriptCallStack();
     if (g_RunnerSettings.minidumpEnabled)
         CreateMiniDump(signal, address);
     SignalSafeText()
@@ -229,9 +250,7 @@ void CrashFilter(int signal, const void* address)
         .Pointer(address)
         .Add("\n")
         .WriteTo(STDOUT_FILENO);
-    // The shells' convention for a death by signal, so scripts and CI can
-    // tell a crash from an ordinary failure.
-    _exit(HostCrash_ExitCode(signal));
+    _exit(1);
 }
 
 void FatalHandler(int kind, const char* file, int line, const char* text)

@@ -1,7 +1,6 @@
 // The crash path, installed when crash dumps are enabled ("-minidump",
 // "-fullminidump", "-headless"): a fatal signal prints the call stack, writes
-// a crash report file and ends the process with exit code 128 plus the
-// signal number.
+// a crash report file and ends the process with exit code 1.
 #pragma once
 
 #include <string>

@@ -599,7 +599,7 @@ TEST(EntryExecutable, WithoutADisplayOnlyHeadlessOrAskedForOffscreenRunsGoOn)
     }
 }
 
-TEST(EntryExecutable, CrashUnderTheHandlerExitsWithTheSignalAndWritesAReport)
+TEST(EntryExecutable, CrashUnderTheHandlerExitsWithCodeOneAndWritesAReport)
 {
     ScopedTempDir work;
     const std::string dumps = work / "dumps";
@@ -610,7 +610,7 @@ TEST(EntryExecutable, CrashUnderTheHandlerExitsWithTheSignalAndWritesAReport)
     std::string output;
     ASSERT_TRUE(WaitForOutput(child.output, "Entering main loop.", output)) << output;
     kill(child.pid, SIGSEGV);
-    EXPECT_EQ(WaitForExit(child, output), 128 + SIGSEGV) << output;
+    EXPECT_EQ(WaitForExit(child, output), 1) << output;
     EXPECT_NE(output.find("\nException detected!\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("headless"), std::string::npos) << output;
     // Wherever the signal lands (inside the heap allocator, with standard

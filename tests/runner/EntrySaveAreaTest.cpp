@@ -3,6 +3,8 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
 #include "runner/process/CrashReport.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/StackTrace.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,17 @@ TEST(EntryGameFile, WorkingDirectoryIsTheGameFilesFolderOncePerTurn)
     WorkingDirectory_Free();
 }
 
+// In a death test's child: the report, written to standard output, goes to
+// standard error, which the death test reads.
+void InstallCrashReport(uint8_t headless, const std::string& dumpDir)
+{
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    g_RunnerSettings.headless = headless;
+    g_RunnerSettings.minidumpEnabled = 1;
+    g_RunnerSettings.minidumpDir = dumpDir;
+    CrashReport_Install();
+}
+
 TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)
 {
     EXPECT_EQ(CrashReport_DumpPath("/tmp/dumps/", "id"), "/tmp/dumps/id.dmp");
@@ -106,7 +119,7 @@ TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)
     EXPECT_EQ(CrashReport_DumpPath("", "id"), "id.dmp");
 }
 
-TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
+TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithCodeOne)
 {
     // The forked child writes into the folder this process made.
     testing::FLAGS_gtest_death_test_style = "fast";
@@ -121,15 +134,10 @@ TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
         ScopedTempDir dumps;
         EXPECT_EXIT(
             {
-                // The report goes to standard output; the death test reads standard error.
-                dup2(STDERR_FILENO, STDOUT_FILENO);
-                g_RunnerSettings.headless = c.headless;
-                g_RunnerSettings.minidumpEnabled = 1;
-                g_RunnerSettings.minidumpDir = dumps.Path().string() + "/nested";
-                CrashReport_Install();
+                InstallCrashReport(c.headless, dumps.Path().string() + "/nested");
                 std::raise(SIGABRT);
             },
-            testing::ExitedWithCode(128 + SIGABRT), c.headless ? "during headless" : "Exception detected!\n");
+            testing::ExitedWithCode(1), c.headless ? "during headless" : "Exception detected!\n");
         int reports = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(dumps.Path() / "nested")) {
             ++reports;
@@ -143,17 +151,31 @@ TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
     }
 }
 
+TEST(EntryCrash, ReportListsTheScriptCallStackAndTheFailingBuiltin)
+{
+    testing::FLAGS_gtest_death_test_style = "fast";
+    ScopedTempDir dumps;
+    EXPECT_EXIT(
+        {
+            InstallCrashReport(1, dumps.Path().string());
+            // An event that called a script, which crashed inside a builtin;
+            // the event's frame has no line.
+            StackTraceScope event("tsl_Object_player_Step_0", -1);
+            StackTraceScope script("tsl_Script_jump", 3);
+            g_pCurrentBuiltinName = "ds_list_add";
+            std::raise(SIGABRT);
+        },
+        testing::ExitedWithCode(1),
+        "TSL stack frame is!\ntsl_Script_jump:4\ntsl_Object_player_Step_0\nFailing function is\nds_list_add\n");
+}
+
 TEST(EntryCrash, ReportRunsToItsEndWhileAnotherThreadHoldsStandardOutput)
 {
     testing::FLAGS_gtest_death_test_style = "fast";
     ScopedTempDir dumps;
     EXPECT_EXIT(
         {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            g_RunnerSettings.headless = 0;
-            g_RunnerSettings.minidumpEnabled = 1;
-            g_RunnerSettings.minidumpDir = dumps.Path().string();
-            CrashReport_Install();
+            InstallCrashReport(0, dumps.Path().string());
             std::atomic<bool> held{false};
             std::thread([&held] {
                 flockfile(stdout);
@@ -164,7 +186,7 @@ TEST(EntryCrash, ReportRunsToItsEndWhileAnotherThreadHoldsStandardOutput)
                 sched_yield();
             std::raise(SIGABRT);
         },
-        testing::ExitedWithCode(128 + SIGABRT), "Minidump created\\..*Exception happened code=00000006");
+        testing::ExitedWithCode(1), "Minidump created\\..*Exception happened code=00000006");
 }
 
 TEST(EntryMessageBox, HeadlessRunsPrintInsteadOfAsking)
