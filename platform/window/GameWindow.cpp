@@ -170,9 +170,13 @@ void Window_SetSize(int32_t width, int32_t height)
         if (kept.x != at.x || kept.y != at.y)
             HostWindow_SetPosition(g_MainWindow.handle, kept.x, kept.y);
     }
-    if (Window_GetWidth() == width && Window_GetHeight() == height)
-        return;
     if (g_WindowState.fullscreen)
+        return;
+    // The room is scaled for the size the game asked for, also when the
+    // window was made at that size.
+    g_WindowState.windowedWidth = width;
+    g_WindowState.windowedHeight = height;
+    if (Window_GetWidth() == width && Window_GetHeight() == height)
         return;
     PendingResize& pending = g_MainWindow.pendingResize;
     if (pending.countdown != 1)
@@ -181,8 +185,6 @@ void Window_SetSize(int32_t width, int32_t height)
     pending.height = height;
     // The display reset that follows keeps the window where it is.
     g_GraphicsDisplay.keepPosition = 1;
-    g_WindowState.windowedWidth = width;
-    g_WindowState.windowedHeight = height;
     HostWindow_SetClientSize(g_MainWindow.handle, width, height);
     Window_ApplyPendingSize();
 }

@@ -179,6 +179,33 @@ TEST_F(WindowDisplay, WindowPointsMapIntoTheRoomAndThroughViews)
     Run_CurrentRoom = saved;
 }
 
+// The window is made at the game's size before the first room asks for it;
+// the room is then scaled for that size, not for the start value.
+TEST_F(WindowDisplay, ASizeTheWindowAlreadyHasScalesTheRoomForIt)
+{
+    ASSERT_EQ(Window_GetWidth(), 320);
+    ASSERT_EQ(Window_GetWindowedWidth(), 640);
+    Window_SetSize(320, 240);
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 0) << "no reset for the size the window has";
+    EXPECT_EQ(Window_GetWindowedWidth(), 320);
+    EXPECT_EQ(Window_GetWindowedHeight(), 240);
+    CRoom room;
+    room.m_width = 320;
+    room.m_height = 240;
+    CRoom* saved = Run_CurrentRoom;
+    Run_CurrentRoom = &room;
+    const WindowPoint centre = Window_ScreenToRoom(160, 120);
+    EXPECT_EQ(centre.x, 160);
+    EXPECT_EQ(centre.y, 120);
+    Run_CurrentRoom = saved;
+
+    // A size asked for in full screen waits for the window's return.
+    Window_SetFullscreen(true);
+    Window_SetSize(500, 400);
+    EXPECT_EQ(Window_GetWindowedWidth(), 320);
+    Window_SetFullscreen(false);
+}
+
 TEST_F(WindowDisplay, MonitorsReportTheOverlapOfARectangle)
 {
     const std::vector<double> values = Window_EnumMonitors(0, 0, 100, 100);

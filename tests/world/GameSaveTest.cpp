@@ -3,6 +3,10 @@
 // what a save keeps and drops, and damaged saves refused with the game left
 // as it was.
 #include "graphics/backend/DrawState.h"
+#include "platform/input/IO_FrameState.h"
+#include "platform/input/IO_Main.h"
+#include "platform/input/IO_Update.h"
+#include "platform/input/IO_WindowState.h"
 #include "platform/input/VirtualKeys.h"
 #include "runtime/registry/Run_NewRoom.h"
 #include "base/time/FrameTiming.h"
@@ -661,6 +665,39 @@ TEST_F(GameSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
     // The good save still loads.
     ASSERT_TRUE(Load(good));
     EXPECT_EQ(g_GameState.score, 10);
+}
+
+// Keys and buttons held into a load do not reach the loaded game, in either
+// record; a refused load leaves them as they were.
+TEST_F(GameSaveTest, ALoadedGameStartsWithClearedInput)
+{
+    constexpr int kKey = 65;
+    LoadRooms(1);
+    const Bytes good = Save();
+    IO_Init();
+    const auto hold = [] {
+        IO_OnKeyDown(kKey, false);
+        IO_OnChar('a');
+        IO_OnMouseDown(1, 5, 5);
+        IO_Update();
+    };
+    IO_Update(); // the first update only brings both records alike
+    hold();
+    EXPECT_FALSE(Load(Bytes(good.begin(), good.begin() + 8)));
+    EXPECT_TRUE(IO_Key_Down(kKey)) << "a refused load changes nothing";
+    EXPECT_TRUE(IO_Button_Down(1, 0));
+
+    ASSERT_TRUE(Load(good));
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "right after the load" : "after the next input update");
+        EXPECT_FALSE(IO_Key_Down(kKey));
+        EXPECT_FALSE(IO_Button_Down(1, 0));
+        EXPECT_EQ(g_InputFrame.lastkey, 0);
+        EXPECT_EQ(g_InputFrame.keyboardString[0], 0u);
+        EXPECT_EQ(g_KeyboardStringLength, 0);
+        IO_Update();
+    }
+    IO_Shutdown();
 }
 
 // A truncated record at any byte of the room part is refused, never read

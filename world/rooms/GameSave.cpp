@@ -10,6 +10,7 @@
 #include "base/time/FrameTiming.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/camera/CCameraManager.h"
+#include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
@@ -318,6 +319,8 @@ bool Game_PerformPendingLoad()
         return false;
     }
     Apply(game);
+    // Keys and buttons held before the load belong to the game that was left.
+    IO_Clear();
     return true;
 }
 
