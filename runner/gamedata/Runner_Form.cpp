@@ -41,6 +41,7 @@
 #include "runtime/registry/GameModule.h"
 #include "runner/scripts/Script_Binding.h"
 #include "runtime/registry/Script_Main.h"
+#include "base/files/LoadSave_ReadFile.h"
 #include "base/files/SaveArea.h"
 #include "runtime/code/CodeTable.h"
 #include "runtime/code/Code_Variable_Load.h"
@@ -409,16 +410,28 @@ void PickGameFile()
     MemoryManager::Free(chosen);
 }
 
+// A game file the program folder does not hold is looked for in the save
+// area, which is named by the header's project and so is not known before
+// the file is read: the name is kept as given. Asked only once the name is
+// known to be no pipe, whose open would wait for a writer.
+void NoteWhereTheGameFileIs(const char* name)
+{
+    if (!LoadSave_FileExists(name))
+        g_pDebugConsole->Output("not in bundle\n");
+    g_pDebugConsole->Output("RunnerLoadGame() - %s\n", name);
+}
+
 } // namespace
 
 void RunnerLoadGame(const char* gameFile)
 {
     g_GameData.path = gameFile != nullptr ? gameFile : "";
+    g_pDebugConsole->Output("RunnerLoadGame: %s\n", g_GameData.path.c_str());
     if (g_GameData.path.empty())
         PickGameFile();
     const char* name = g_GameData.path.c_str();
-    g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
     RefuseFileThatCannotBeGameData(name);
+    NoteWhereTheGameFileIs(name);
     WorkingDirectory_Init(name);
     GameModule_Load();
     Options_ReadFile(name);
