@@ -44,6 +44,7 @@
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/files/SaveArea.h"
 #include "runtime/code/CodeTable.h"
+#include "runtime/code/Code_Variable.h"
 #include "runtime/code/Code_Variable_Load.h"
 #include "runtime/code/Variable_Global.h"
 #include "runtime/gc/GC_Collector.h"
@@ -223,6 +224,17 @@ bool ReadExtensions(const ChunkReader& chunk)
     return true;
 }
 
+bool ReadVariables(const ChunkReader& chunk)
+{
+    if (VARI_Load(chunk))
+        return Code_Variable_LoadChunk(s_writableImage, s_image.size);
+    // A chunk too short for its counts leaves empty tables, not the names of
+    // the game loaded before.
+    if (!GameData_IsDamaged())
+        Code_Variable_Init(0, 0, 0);
+    return false;
+}
+
 bool ReadPrePassChunk(const ChunkReader& chunk)
 {
     uint32_t tag = chunk.Tag();
@@ -236,7 +248,7 @@ bool ReadPrePassChunk(const ChunkReader& chunk)
     }
     if (tag == GameData_Tag("VARI")) {
         g_pDebugConsole->Output("VARI_Load()\n");
-        return VARI_Load(chunk) && Code_Variable_LoadChunk(s_writableImage, s_image.size);
+        return ReadVariables(chunk);
     }
     if (tag == GameData_Tag("GEN7") || tag == GameData_Tag("GEN8") || tag == GameData_Tag("GENL"))
         return ReadHeaderChunk(chunk);

@@ -419,6 +419,26 @@ TEST_F(GameDataTest, InstanceCountZeroReadsAsTwoAndKindMinusSixWins)
     EXPECT_EQ(g_Variables.records[1].ResolveKind(), 3);
 }
 
+// A variable chunk too short for a record leaves the variable tables empty:
+// the names of a game loaded before must not resolve in the next one.
+TEST_F(GameDataTest, ShortVariableChunkLeavesNoNamesOfTheGameBefore)
+{
+    GameDataWriter first;
+    WriteHeader(first, HeaderDesc{});
+    CodeChunk firstCode = WriteCode(first, {{"tsl_x", std::vector<uint8_t>(8, 0)}});
+    WriteVariables(first, firstCode, {1, 1, 0, {{"earlier", 0, 0, {}}}});
+    ASSERT_TRUE(Load(first.Build())) << m_output;
+    ASSERT_GE(Code_Variable_Find("earlier", 0), 0);
+    GameData_Unload();
+
+    GameDataWriter next;
+    WriteHeader(next, HeaderDesc{});
+    CodeChunk nextCode = WriteCode(next, {{"tsl_x", std::vector<uint8_t>(8, 0)}});
+    WriteVariables(next, nextCode, {1, 1, 0, {}});
+    Load(next.Build());
+    EXPECT_EQ(Code_Variable_Find("earlier", 0), -1);
+}
+
 TEST_F(GameDataTest, ChainOfThreeOccurrencesPatchesThreeWords)
 {
     std::vector<uint8_t> image(64, 0);
