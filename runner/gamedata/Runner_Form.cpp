@@ -228,10 +228,11 @@ bool ReadVariables(const ChunkReader& chunk)
 {
     if (VARI_Load(chunk))
         return Code_Variable_LoadChunk(s_writableImage, s_image.size);
-    // A chunk too short for its counts leaves empty tables, not the names of
-    // the game loaded before.
+    // A chunk too short for its counts leaves no names of the game loaded
+    // before: the tables are as in a process that has loaded none, so load
+    // errors are still reported as such rather than thrown.
     if (!GameData_IsDamaged())
-        Code_Variable_Init(0, 0, 0);
+        Code_Variable_Free();
     return false;
 }
 
