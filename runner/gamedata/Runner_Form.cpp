@@ -423,10 +423,10 @@ void PickGameFile()
     MemoryManager::Free(chosen);
 }
 
-// A game file the program folder does not hold is looked for in the save
-// area, which is named by the header's project and so is not known before
-// the file is read: the name is kept as given. Asked only once the name is
-// known to be no pipe, whose open would wait for a writer.
+// A file the program folder does not hold is noted and kept as given: the
+// save area, the other place to look, is named by the header's project and
+// so is unknown before the file is read. Asked only once the name is known
+// to be no pipe, whose open would wait for a writer.
 void NoteWhereTheGameFileIs(const char* name)
 {
     if (!LoadSave_FileExists(name))
