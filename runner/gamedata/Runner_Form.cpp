@@ -41,8 +41,10 @@
 #include "runtime/registry/GameModule.h"
 #include "runner/scripts/Script_Binding.h"
 #include "runtime/registry/Script_Main.h"
+#include "base/files/LoadSave_ReadFile.h"
 #include "base/files/SaveArea.h"
 #include "runtime/code/CodeTable.h"
+#include "runtime/code/Code_Variable.h"
 #include "runtime/code/Code_Variable_Load.h"
 #include "runtime/code/Variable_Global.h"
 #include "runtime/gc/GC_Collector.h"
@@ -222,6 +224,18 @@ bool ReadExtensions(const ChunkReader& chunk)
     return true;
 }
 
+bool ReadVariables(const ChunkReader& chunk)
+{
+    if (VARI_Load(chunk))
+        return Code_Variable_LoadChunk(s_writableImage, s_image.size);
+    // A chunk too short for its counts leaves no names of the game loaded
+    // before: the tables are as in a process that has loaded none, so load
+    // errors are still reported as such rather than thrown.
+    if (!GameData_IsDamaged())
+        Code_Variable_Free();
+    return false;
+}
+
 bool ReadPrePassChunk(const ChunkReader& chunk)
 {
     uint32_t tag = chunk.Tag();
@@ -235,7 +249,7 @@ bool ReadPrePassChunk(const ChunkReader& chunk)
     }
     if (tag == GameData_Tag("VARI")) {
         g_pDebugConsole->Output("VARI_Load()\n");
-        return VARI_Load(chunk) && Code_Variable_LoadChunk(s_writableImage, s_image.size);
+        return ReadVariables(chunk);
     }
     if (tag == GameData_Tag("GEN7") || tag == GameData_Tag("GEN8") || tag == GameData_Tag("GENL"))
         return ReadHeaderChunk(chunk);
@@ -409,16 +423,28 @@ void PickGameFile()
     MemoryManager::Free(chosen);
 }
 
+// A file the program folder does not hold is noted and kept as given: the
+// save area, the other place to look, is named by the header's project and
+// so is unknown before the file is read. Asked only once the name is known
+// to be no pipe, whose open would wait for a writer.
+void NoteWhereTheGameFileIs(const char* name)
+{
+    if (!LoadSave_FileExists(name))
+        g_pDebugConsole->Output("not in bundle\n");
+    g_pDebugConsole->Output("RunnerLoadGame() - %s\n", name);
+}
+
 } // namespace
 
 void RunnerLoadGame(const char* gameFile)
 {
     g_GameData.path = gameFile != nullptr ? gameFile : "";
+    g_pDebugConsole->Output("RunnerLoadGame: %s\n", g_GameData.path.c_str());
     if (g_GameData.path.empty())
         PickGameFile();
     const char* name = g_GameData.path.c_str();
-    g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
     RefuseFileThatCannotBeGameData(name);
+    NoteWhereTheGameFileIs(name);
     WorkingDirectory_Init(name);
     GameModule_Load();
     Options_ReadFile(name);

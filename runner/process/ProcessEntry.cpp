@@ -18,6 +18,7 @@
 #include "runner/process/AtRenames.h"
 #include "runner/process/CrashReport.h"
 #include "runner/process/PlatformServices.h"
+#include "runner/run/Run_Lifecycle.h"
 #include "runner/run/Run_Main.h"
 
 #include <cstring>
@@ -99,6 +100,7 @@ bool RunTurn(const RunnerTurnSteps& steps)
     Window_PostQuit();
     steps.freeAll();
     steps.prepareRelaunch();
+    Run_FreeGameState();
     return true;
 }
 

@@ -42,6 +42,11 @@ void Run_InitGameState()
     Variable_GameState_Reset();
 }
 
+void Run_FreeGameState()
+{
+    Variable_GameState_Free();
+}
+
 void Run_Start()
 {
     // A quit taken from the queue during start-up ends the run before it

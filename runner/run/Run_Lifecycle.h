@@ -10,6 +10,8 @@ void Run_PrepareTiming();
 void Run_ClearPendingLists();
 // Creates the caption texts and resets the game state (score, lives, health).
 void Run_InitGameState();
+// Frees the caption texts at the end of a restart turn.
+void Run_FreeGameState();
 // Enters the first room and lets the main loop run.
 void Run_Start();
 // Deletes the instances still held for persistent carry-over.

@@ -8,6 +8,7 @@
 #include "runner/process/AtRenames.h"
 #include "runner/process/ProcessEntry.h"
 #include "runner/run/Run_Main.h"
+#include "runtime/registry/GameState.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleGameFile.h"
 #include "tests/support/ScopedTempDir.h"
@@ -107,6 +108,19 @@ TEST(EntryProcess, HeadlessRunsNoFrameButStillShutsDown)
     EXPECT_EQ(Runner_RunTurns(kFakeSteps), 0);
     const std::vector<std::string> expected = {"init", "startup", "shutdown", "freeall", "relaunch"};
     EXPECT_EQ(s_calls, expected);
+    DrainMessages();
+}
+
+// The texts a turn's initialisation made go when the turn ends, whether or
+// not the process goes on with another turn.
+TEST(EntryProcess, TurnEndFreesTheCaptionTexts)
+{
+    StartProcess("brawlmark", 1);
+    Variable_GameState_Reset();
+    EXPECT_EQ(Runner_RunTurns(kFakeSteps), 7);
+    EXPECT_EQ(g_GameState.captionScore, nullptr);
+    EXPECT_EQ(g_GameState.captionLives, nullptr);
+    EXPECT_EQ(g_GameState.captionHealth, nullptr);
     DrainMessages();
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/registry/GameData_Variables.h"
 #include "base/files/SaveArea.h"
 #include "runtime/code/CCode.h"
+#include "base/options/RunnerSettings.h"
 #include "runtime/code/RValue.h"
 #include "runtime/code/VMDebugInfo.h"
 #include "runtime/code/Code_Variable.h"
@@ -80,6 +81,40 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
     EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
+}
+
+// The chosen file is named in the trace, with a note when the program
+// folder (the folder of the game file given to the runner) does not hold it.
+TEST_F(GameDataTest, LoadNamesTheChosenFileAndNotesOneOutsideTheBundle)
+{
+    ScopedTempDir bundle;
+    ScopedTempDir elsewhere;
+    struct Case
+    {
+        const char* name;
+        fs::path file;
+        bool inBundle;
+    };
+    const Case cases[] = {
+        {"in the bundle", bundle.Path() / "data.win", true},
+        {"outside the bundle", elsewhere.Path() / "data.win", false},
+    };
+    const std::string savedGameFile = g_RunnerSettings.gameFile;
+    g_RunnerSettings.gameFile = (bundle.Path() / "data.win").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SmallGame().WriteFile(c.file.string()));
+        ::testing::internal::CaptureStdout();
+        RunnerLoadGame(c.file.string().c_str());
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(g_GameData.image, nullptr);
+        const size_t chosen = log.find("RunnerLoadGame() - " + c.file.string() + "\n");
+        ASSERT_NE(chosen, std::string::npos) << log;
+        EXPECT_LT(log.find("RunnerLoadGame: " + c.file.string() + "\n"), chosen) << log;
+        EXPECT_EQ(log.find("not in bundle\n") == std::string::npos, c.inBundle) << log;
+        GameData_Unload();
+    }
+    g_RunnerSettings.gameFile = savedGameFile;
 }
 
 // The save area is named after the loaded game's project: unloading forgets
@@ -384,6 +419,26 @@ TEST_F(GameDataTest, InstanceCountZeroReadsAsTwoAndKindMinusSixWins)
     ASSERT_EQ(g_Variables.count, 2u);
     EXPECT_EQ(g_Variables.records[0].ResolveKind(), -6);
     EXPECT_EQ(g_Variables.records[1].ResolveKind(), 3);
+}
+
+// A variable chunk too short for a record leaves the variable tables empty:
+// the names of a game loaded before must not resolve in the next one.
+TEST_F(GameDataTest, ShortVariableChunkLeavesNoNamesOfTheGameBefore)
+{
+    GameDataWriter first;
+    WriteHeader(first, HeaderDesc{});
+    CodeChunk firstCode = WriteCode(first, {{"tsl_x", std::vector<uint8_t>(8, 0)}});
+    WriteVariables(first, firstCode, {1, 1, 0, {{"earlier", 0, 0, {}}}});
+    ASSERT_TRUE(Load(first.Build())) << m_output;
+    ASSERT_GE(Code_Variable_Find("earlier", 0), 0);
+    GameData_Unload();
+
+    GameDataWriter next;
+    WriteHeader(next, HeaderDesc{});
+    CodeChunk nextCode = WriteCode(next, {{"tsl_x", std::vector<uint8_t>(8, 0)}});
+    WriteVariables(next, nextCode, {1, 1, 0, {}});
+    Load(next.Build());
+    EXPECT_EQ(Code_Variable_Find("earlier", 0), -1);
 }
 
 TEST_F(GameDataTest, ChainOfThreeOccurrencesPatchesThreeWords)
