@@ -111,6 +111,24 @@ TEST_F(SequenceAudioTest, PausingAnInstancePausesItsVoices)
     m_instance->Play();
     EXPECT_FALSE(Audio_IsPaused(voice));
 }
+
+// Evaluated again because its element moved, a paused instance has no key
+// under its head: its voice stops and stays stopped.
+TEST_F(SequenceAudioTest, APausedInstanceEvaluatedAgainStopsItsVoices)
+{
+    m_instance->headPosition = 12.0f;
+    Step();
+    const int32_t voice = Voice();
+    ASSERT_GE(voice, 0);
+    m_instance->Pause();
+    // Moved twice: the second evaluation must not start it again.
+    for (int moves = 0; moves < 2; ++moves) {
+        m_element.changeFlags = 0x4000;
+        Step();
+        EXPECT_EQ(Voice(), -1);
+    }
+    EXPECT_FALSE(Audio_IsPlaying(voice));
+}
 } // namespace
 
 // An instance the collector frees, having left the table without being
