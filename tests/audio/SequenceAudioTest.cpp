@@ -46,6 +46,14 @@ protected:
 
     void Step() { SequenceManager::UpdateElement(&m_element, false); }
 
+    // One step from inside the key: the voice it starts.
+    int32_t StepIntoKey()
+    {
+        m_instance->headPosition = 12.0f;
+        Step();
+        return Voice();
+    }
+
     // The voice of the key's only occurrence (-1 for none).
     int32_t Voice()
     {
@@ -102,9 +110,7 @@ TEST_F(SequenceAudioTest, AnInvisibleTrackPlaysNothing)
 
 TEST_F(SequenceAudioTest, PausingAnInstancePausesItsVoices)
 {
-    m_instance->headPosition = 12.0f;
-    Step();
-    const int32_t voice = Voice();
+    const int32_t voice = StepIntoKey();
     ASSERT_GE(voice, 0);
     m_instance->Pause();
     EXPECT_TRUE(Audio_IsPaused(voice));
@@ -116,9 +122,7 @@ TEST_F(SequenceAudioTest, PausingAnInstancePausesItsVoices)
 // under its head: its voice stops and stays stopped.
 TEST_F(SequenceAudioTest, APausedInstanceEvaluatedAgainStopsItsVoices)
 {
-    m_instance->headPosition = 12.0f;
-    Step();
-    const int32_t voice = Voice();
+    const int32_t voice = StepIntoKey();
     ASSERT_GE(voice, 0);
     m_instance->Pause();
     // Moved twice: the second evaluation must not start it again.
