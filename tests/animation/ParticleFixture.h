@@ -44,22 +44,32 @@ inline double CallReal(const char* name, std::initializer_list<TestValue> args)
     return result->real;
 }
 
-class ParticleTest : public ::testing::Test
+// Empty particle tables in layer mode for the scope's life; the mode the
+// game had comes back at its end.
+class ScopedParticleTables
 {
-protected:
-    void SetUp() override
+public:
+    ScopedParticleTables() : m_savedFormat2(g_fFormat2)
     {
-        m_savedFormat2 = g_fFormat2;
         g_fFormat2 = true;
         Particle_Reset();
-        Random_SetSeed(20240601);
     }
-
-    void TearDown() override
+    ~ScopedParticleTables()
     {
         Particle_Reset();
         g_fFormat2 = m_savedFormat2;
     }
+    ScopedParticleTables(const ScopedParticleTables&) = delete;
+    ScopedParticleTables& operator=(const ScopedParticleTables&) = delete;
+
+private:
+    bool m_savedFormat2;
+};
+
+class ParticleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Random_SetSeed(20240601); }
 
     // A persistent system outside any room.
     static int32_t NewSystem() { return ParticleSystem_Create(-1, true); }
@@ -78,5 +88,5 @@ protected:
 
     ScopedVariableTable m_variables;
     ConsoleCapture m_console{g_pDebugConsole};
-    bool m_savedFormat2 = false;
+    ScopedParticleTables m_particles;
 };

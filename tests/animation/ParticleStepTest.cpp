@@ -7,6 +7,8 @@
 #include "tests/runner/EventTestWorld.h"
 #include "world/objects/Event.h"
 
+#include <optional>
+
 namespace
 {
 int32_t s_system = -1;
@@ -32,21 +34,18 @@ protected:
     void SetUp() override
     {
         EventTestWorld::SetUp();
-        m_savedFormat2 = g_fFormat2;
-        g_fFormat2 = true;
-        Particle_Reset();
+        m_particles.emplace();
         s_system = ParticleSystem_Create(-1, true);
         s_type = ParticleType_Create();
     }
 
     void TearDown() override
     {
-        Particle_Reset();
-        g_fFormat2 = m_savedFormat2;
+        m_particles.reset();
         EventTestWorld::TearDown();
     }
 
-    bool m_savedFormat2 = false;
+    std::optional<ScopedParticleTables> m_particles;
 };
 
 TEST_F(ParticleStep, LifetimeOneMadeInAStepEventIsGoneBeforeTheDraw)

@@ -1,6 +1,7 @@
 // Sequence evaluation without a room: the loop modes, the head advance by
 // speed and game speed, parameter inheritance down the node tree, creation
 // tracks, the track path maps and the pure parts of the drivers.
+#include "animation/particles/ParticleRecords.h"
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/Sequence_Load.h"
 #include "animation/sequences/SequenceEvaluate.h"
@@ -8,6 +9,7 @@
 #include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
 #include "base/time/FrameClock.h"
+#include "tests/animation/ParticleFixture.h"
 #include "tests/animation/SequenceBuild.h"
 #include "world/rooms/CLayer.h"
 
@@ -291,6 +293,54 @@ TEST_F(SequenceEvaluation, ALoopingSpriteSequenceWrapsAndEndsTheAnimation)
     EXPECT_NEAR(image, 10.2f, 1e-5f);
     EXPECT_FALSE(SpriteSequence_Advance(sequence, &head, 0.4f, 1.0f, 60.0f, 100001, &image));
     EXPECT_NEAR(head, 0.6f, 1e-5f);
+}
+
+TEST_F(SequenceEvaluation, ANestedKeyAtAStandingHeadIsNotPlayedUntilTheHeadMoves)
+{
+    CSequence* nested = NewSequence(4.0f);
+    CSequence* outer = NewSequence(10.0f, SEQUENCE_PLAY_ONCE, 60.0f);
+    outer->AddTrack(SequenceTrack(nested, 0.0f, 4.0f));
+    CSequenceInstance* instance = Show(outer);
+    instance->paused = true;
+    Step();
+    ASSERT_NE(instance->activeTracks, nullptr);
+    EXPECT_EQ(instance->activeTracks->sequenceID, -1);
+    instance->paused = false;
+    Step();
+    EXPECT_EQ(instance->activeTracks->sequenceID, nested->index);
+}
+
+// Particle systems need the layer-mode tables, empty at both ends.
+class SequenceParticles : public SequenceEvaluation
+{
+protected:
+    ScopedParticleTables m_particles;
+};
+
+TEST_F(SequenceParticles, AParticleKeyOverALoopingSequenceBurstsAgainAtEveryWrap)
+{
+    const int32_t system = ParticleSystem_Create(-1, true);
+    const int32_t type = ParticleType_Create();
+    for (int32_t number : {3, 0}) {
+        const int32_t id = ParticleEmitter_Create(system);
+        CParticleEmitter& emitter = ParticleSystem_Get(system)->emitters[id];
+        emitter.mode = PART_EMITTER_BURST;
+        emitter.type = type;
+        emitter.number = number;
+    }
+    CSequence* sequence = NewSequence(2.0f, SEQUENCE_LOOP, 60.0f);
+    CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_PARTICLE);
+    AddKey(track, 0.0f, 2.0f, new CParticleTrackKey());
+    sequence->AddTrack(track);
+    CSequenceInstance* instance = Show(sequence);
+    instance->particleSystems.Insert(track->id, system);
+    std::vector<int32_t> counts;
+    for (int i = 0; i < 5; ++i) {
+        Step();
+        counts.push_back(ParticleSystem_ParticleCount(system));
+    }
+    // The head runs 1, 0 (wrapped), 1, 0 (wrapped), 1.
+    EXPECT_EQ(counts, (std::vector<int32_t>{0, 3, 3, 6, 6}));
 }
 
 TEST_F(SequenceEvaluation, PathMapsFindEntriesByTheLivePath)

@@ -46,6 +46,14 @@ protected:
 
     void Step() { SequenceManager::UpdateElement(&m_element, false); }
 
+    // One step from inside the key: the voice it starts.
+    int32_t StepIntoKey()
+    {
+        m_instance->headPosition = 12.0f;
+        Step();
+        return Voice();
+    }
+
     // The voice of the key's only occurrence (-1 for none).
     int32_t Voice()
     {
@@ -102,14 +110,28 @@ TEST_F(SequenceAudioTest, AnInvisibleTrackPlaysNothing)
 
 TEST_F(SequenceAudioTest, PausingAnInstancePausesItsVoices)
 {
-    m_instance->headPosition = 12.0f;
-    Step();
-    const int32_t voice = Voice();
+    const int32_t voice = StepIntoKey();
     ASSERT_GE(voice, 0);
     m_instance->Pause();
     EXPECT_TRUE(Audio_IsPaused(voice));
     m_instance->Play();
     EXPECT_FALSE(Audio_IsPaused(voice));
+}
+
+// Evaluated again because its element moved, a paused instance has no key
+// under its head: its voice stops and stays stopped.
+TEST_F(SequenceAudioTest, APausedInstanceEvaluatedAgainStopsItsVoices)
+{
+    const int32_t voice = StepIntoKey();
+    ASSERT_GE(voice, 0);
+    m_instance->Pause();
+    // Moved twice: the second evaluation must not start it again.
+    for (int moves = 0; moves < 2; ++moves) {
+        m_element.changeFlags = 0x4000;
+        Step();
+        EXPECT_EQ(Voice(), -1);
+    }
+    EXPECT_FALSE(Audio_IsPlaying(voice));
 }
 } // namespace
 
