@@ -46,12 +46,16 @@ inline PostedEvent ReadEventMap(int32_t subtype, int32_t map)
 }
 
 // Takes every posted event off the pending list, oldest first, freeing the
-// records and their maps.
+// records and their maps. A record still being posted (linked, not yet
+// complete) is left with those after it for the next take, as the game's
+// dispatch leaves it.
 inline std::vector<PostedEvent> TakePostedEvents()
 {
     std::vector<PostedEvent> events;
     ScopedLock lock(HttpMutex());
     while (HTTP_REQ_CONTEXT* record = HttpRequestList_Head()) {
+        if (record->status.load() != HTTP_STATE_COMPLETE)
+            break;
         auto* post = static_cast<AsyncPostRecord*>(record->userData);
         events.push_back(ReadEventMap(post->subtype, post->map));
         DsMap_DestroyIndex(post->map);
