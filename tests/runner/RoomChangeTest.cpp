@@ -289,23 +289,37 @@ TEST_F(RoomChangeTest, RestartMarksTheDebuggerTimelineUnlessTheHeaderSaysNot)
     g_NewRoom = ROOM_CHANGE_NONE;
 }
 
+// game_end waits while the debugger's restart is the pending request; a room
+// request that replaced it no longer holds the end back.
 TEST_F(RoomChangeTest, GameEndWaitsForTheDebuggersRestart)
 {
-    StartGame();
-    TakeLog();
-    g_NewRoom = ROOM_CHANGE_RESTART;
+    RemoteDebugger debugger;
+    debugger.restartPending = RestartPending;
+    const struct
     {
-        RemoteDebugger debugger;
-        debugger.restartPending = RestartPending;
-        const ScopedHookTable<RemoteDebugger> installed(debugger);
+        const char* name;
+        bool pending;
+        bool replacedByRoom;
+        int32_t newRoom;
+        Log log;
+    } cases[] = {
+        {"restart pending", true, false, ROOM_CHANGE_RESTART, {}},
+        {"restart replaced by a room request", true, true, ROOM_CHANGE_END_GAME, {"endcode room0"}},
+        {"restart carried out", false, false, ROOM_CHANGE_END_GAME, {"endcode room0"}},
+    };
+    StartGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command_ResetGameEndCode();
+        TakeLog();
+        const ScopedHookTable<RemoteDebugger> installed(c.pending ? debugger : RemoteDebugger{});
+        g_NewRoom = ROOM_CHANGE_RESTART;
+        if (c.replacedByRoom)
+            Command_RoomGoto(1);
         Command_GameEnd();
-        EXPECT_EQ(g_NewRoom, ROOM_CHANGE_RESTART);
-        EXPECT_TRUE(TakeLog().empty());
+        EXPECT_EQ(g_NewRoom, c.newRoom);
+        EXPECT_EQ(TakeLog(), c.log);
     }
-    // Once the restart is carried out the end runs as usual.
-    Command_GameEnd();
-    EXPECT_EQ(g_NewRoom, ROOM_CHANGE_END_GAME);
-    EXPECT_EQ(TakeLog(), Log{"endcode room0"});
     g_NewRoom = ROOM_CHANGE_NONE;
 }
 

@@ -67,8 +67,10 @@ void Command_RoomGotoPrevious()
 
 void Command_GameEnd()
 {
-    // The debugger's restart is under way: ending now would lose it.
-    if (Debug_RestartPending())
+    // The debugger's restart is under way: ending now would lose it. A room
+    // request that replaced the restart leaves the mark set until the next
+    // restart, so the mark alone must not keep the game from ending.
+    if (Debug_RestartPending() && g_NewRoom == ROOM_CHANGE_RESTART)
         return;
     s_gameEndCodeRunning = true;
     if (!s_gameEndCodeDone) {
