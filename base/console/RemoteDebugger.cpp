@@ -15,3 +15,8 @@ void Debug_AddMarker(int32_t category, const char* text)
 {
     HookTable<RemoteDebugger>::Current().addMarker(category, text);
 }
+
+bool Debug_RestartPending()
+{
+    return HookTable<RemoteDebugger>::Current().restartPending();
+}

@@ -22,12 +22,18 @@ struct RemoteDebugger
     void (*startThread)() = RemoteDebugger_NoThread;                 // serve the link on a thread of its own
     void (*stopThread)() = RemoteDebugger_NoThread;
     void (*addMarker)(int32_t category, const char* text) = RemoteDebugger_QueueNothing;
+    // The debugger's restart command is still being carried out; without a
+    // debugger none is.
+    bool (*restartPending)() = RemoteDebugger_NotConnected;
 };
 
 // Queues a marker on the debugger's timeline by category (1 dialogs and
 // errors, 2 game flow, 4 graphics resources). The text is data, never a
 // format.
 void Debug_AddMarker(int32_t category, const char* text);
+
+// A restart that the debugger asked for has not yet been carried out.
+bool Debug_RestartPending();
 
 // Serves the debugger link on its own thread while a modal dialog blocks
 // the main thread.

@@ -334,6 +334,11 @@ void Debug_ReapplyBreakpoints()
     VM_ApplyBreakpoints();
 }
 
+bool Debug_IsRestartPending()
+{
+    return g_DebugState.restartPending != 0;
+}
+
 void DebuggerDestroyIPSocket()
 {
     if (g_DebugState.pingSocket >= 0)

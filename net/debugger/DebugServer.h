@@ -86,6 +86,9 @@ void Debug_SetConnected(zqSocket* link);
 void Debug_OnDisconnected(zqSocket* link);
 void Debug_ClearBreakpoints();
 void Debug_ReapplyBreakpoints();
+// Set by the debugger's restart command until the restart re-applies the
+// breakpoints.
+bool Debug_IsRestartPending();
 void DebuggerDestroyIPSocket();
 void Debug_AppendConsoleOutput(const char* text);
 void Debug_TrackInstanceUnderMouse();

@@ -20,8 +20,8 @@
 void LayerHooks_Process()
 {
     HookTable<ErrorHooks>::Install({Error_Handle, Error_Show, Error_EndProcess});
-    HookTable<RemoteDebugger>::Install(
-        {Debug_IsConnected, Debug_SendOutput, Debug_StartThread, Debug_StopThread, Debug_QueueMarker});
+    HookTable<RemoteDebugger>::Install({Debug_IsConnected, Debug_SendOutput, Debug_StartThread, Debug_StopThread,
+                                        Debug_QueueMarker, Debug_IsRestartPending});
     HookTable<DebuggerHooks>::Install({Debug_Poll, Debug_WaitWhilePaused, Debug_EvaluateBreakpointCondition});
     HookTable<MessagePumpHook>::Install({MessagePump_Drain});
     HookTable<MemoryUsageSource>::Install({MemberCellPool_FreeBytes});

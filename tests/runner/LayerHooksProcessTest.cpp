@@ -62,6 +62,7 @@ TEST(LayerHooksProcess, EveryEntryIsTheUpperService)
         {"debugger thread start", debugger.startThread == &Debug_StartThread},
         {"debugger thread stop", debugger.stopThread == &Debug_StopThread},
         {"debugger marker", debugger.addMarker == &Debug_QueueMarker},
+        {"debugger restart pending", debugger.restartPending == &Debug_IsRestartPending},
         {"interpreter poll", interpreter.poll == &Debug_Poll},
         {"interpreter pause", interpreter.waitWhilePaused == &Debug_WaitWhilePaused},
         {"interpreter condition", interpreter.evaluateCondition == &Debug_EvaluateBreakpointCondition},
@@ -126,7 +127,7 @@ TEST(LayerHooksProcess, LowerLayersCallThroughTheTables)
     s_calls = Calls{};
     {
         const ScopedErrorHooks errors({RecordRaised, RecordShown, NeverEnds});
-        const ScopedRemoteDebugger debugger({Connected, RecordSent, RecordStart, RecordStop, RecordMarker});
+        const ScopedRemoteDebugger debugger({Connected, RecordSent, RecordStart, RecordStop, RecordMarker, Connected});
         const ScopedMessagePump pump({RecordPump});
 
         ReportError("bad value %d", 3);
@@ -146,6 +147,7 @@ TEST(LayerHooksProcess, LowerLayersCallThroughTheTables)
 
         Debug_AddMarker(2, "Room start");
         EXPECT_EQ(s_calls.markers, std::vector<std::string>{"2 Room start"});
+        EXPECT_TRUE(Debug_RestartPending());
 
         ProcessMessages();
         Timing_SystemSource().pumpMessages();
@@ -222,6 +224,7 @@ TEST(LayerHooksProcess, WithoutDebuggerOrOverlayNothingWaitsOrDraws)
     EXPECT_EQ(value.real, 0.25);
     EXPECT_EQ(GraphicsOverlay{}.realFrameRate(), 0.0f);
     EXPECT_FALSE(RemoteDebugger{}.connected());
+    EXPECT_FALSE(RemoteDebugger{}.restartPending());
 }
 
 TEST(LayerHooksProcessDeathTest, UncaughtErrorWithoutTheHandlerPrintsAndExits)

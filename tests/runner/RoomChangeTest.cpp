@@ -1,6 +1,8 @@
 // Room changes over a writer-made game of two rooms: the order of the entry
 // events, the persistent instance carried over, the room requests and the
 // end, restart and abort of the game.
+#include "base/console/RemoteDebugger.h"
+#include "base/gamedata/GameData_Header.h"
 #include "base/support/ProcessState.h"
 #include "runner/process/ProcessEntry.h"
 #include "runner/run/Run_RoomChange.h"
@@ -11,6 +13,7 @@
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/GameModule.h"
 #include "runtime/registry/Run_NewRoom.h"
+#include "tests/support/ScopedHookTable.h"
 #include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -241,6 +244,83 @@ TEST_F(RoomChangeTest, RestartEntersTheFirstRoomAgainWithGameStart)
     // The keeper was freed with the old game: a fresh one is created.
     EXPECT_NE(std::find(log.begin(), log.end(), "Create 100002"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "GameStart 100001"), log.end());
+}
+
+std::vector<std::string> s_markers;
+
+void RecordMarker(int32_t category, const char* text)
+{
+    s_markers.push_back(std::to_string(category) + " " + text);
+}
+
+bool RestartPending()
+{
+    return true;
+}
+
+TEST_F(RoomChangeTest, RestartMarksTheDebuggerTimelineUnlessTheHeaderSaysNot)
+{
+    RemoteDebugger debugger;
+    debugger.addMarker = RecordMarker;
+    const ScopedHookTable<RemoteDebugger> installed(debugger);
+    const struct
+    {
+        bool format2;
+        uint8_t markerByte;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {true, 0, {"2 Game restarted"}},
+        {true, 1, {}},
+        {false, 0, {}},
+    };
+    const uint8_t markerByte = g_GameHeader.markerByte;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format2 ? "newer" : "older") + " format, marker byte " +
+                     std::to_string(c.markerByte));
+        g_fFormat2 = c.format2;
+        g_GameHeader.markerByte = c.markerByte;
+        s_markers.clear();
+        g_NewRoom = ROOM_CHANGE_NONE;
+        Command_GameRestart();
+        EXPECT_EQ(g_NewRoom, ROOM_CHANGE_RESTART);
+        EXPECT_EQ(s_markers, c.markers);
+    }
+    g_GameHeader.markerByte = markerByte;
+    g_NewRoom = ROOM_CHANGE_NONE;
+}
+
+// game_end waits while the debugger's restart is the pending request; a room
+// request that replaced it no longer holds the end back.
+TEST_F(RoomChangeTest, GameEndWaitsForTheDebuggersRestart)
+{
+    RemoteDebugger debugger;
+    debugger.restartPending = RestartPending;
+    const struct
+    {
+        const char* name;
+        bool pending;
+        bool replacedByRoom;
+        int32_t newRoom;
+        Log log;
+    } cases[] = {
+        {"restart pending", true, false, ROOM_CHANGE_RESTART, {}},
+        {"restart replaced by a room request", true, true, ROOM_CHANGE_END_GAME, {"endcode room0"}},
+        {"restart carried out", false, false, ROOM_CHANGE_END_GAME, {"endcode room0"}},
+    };
+    StartGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command_ResetGameEndCode();
+        TakeLog();
+        const ScopedHookTable<RemoteDebugger> installed(c.pending ? debugger : RemoteDebugger{});
+        g_NewRoom = ROOM_CHANGE_RESTART;
+        if (c.replacedByRoom)
+            Command_RoomGoto(1);
+        Command_GameEnd();
+        EXPECT_EQ(g_NewRoom, c.newRoom);
+        EXPECT_EQ(TakeLog(), c.log);
+    }
+    g_NewRoom = ROOM_CHANGE_NONE;
 }
 
 TEST_F(RoomChangeTest, BadRoomRequestsEndTheRunWithAFailureCode)

@@ -1,7 +1,6 @@
 #include "world/builtins/Builtins_Room.h"
 
 #include "base/console/Console.h"
-#include "base/gamedata/GameData_Header.h"
 #include "base/support/ProcessState.h"
 #include "base/time/SchedulerResolution.h"
 #include "base/time/Timing.h"
@@ -64,8 +63,6 @@ void F_GameEnd(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 void F_GameRestart(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
     Command_GameRestart();
-    if (g_fFormat2 && g_GameHeader.markerByte == 0)
-        g_pMainConsole->Output("Game restarted\n");
 }
 
 void F_GameLoad(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

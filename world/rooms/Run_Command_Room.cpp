@@ -1,13 +1,17 @@
 #include "world/rooms/Run_Command_Room.h"
 
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/registry/Run_NewRoom.h"
 #include "runtime/registry/Script_CodeList.h"
 #include "world/rooms/Room_Life.h"
 #include "world/rooms/Room_Table.h"
 
 namespace {
+
+constexpr int32_t kMarkerGameFlow = 2;
 
 bool s_gameEndCodeRunning = false;
 bool s_gameEndCodeDone = false;
@@ -63,6 +67,11 @@ void Command_RoomGotoPrevious()
 
 void Command_GameEnd()
 {
+    // The debugger's restart is under way: ending now would lose it. A room
+    // request that replaced the restart leaves the mark set until the next
+    // restart, so the mark alone must not keep the game from ending.
+    if (Debug_RestartPending() && g_NewRoom == ROOM_CHANGE_RESTART)
+        return;
     s_gameEndCodeRunning = true;
     if (!s_gameEndCodeDone) {
         // Marked done first: an error in the code must not run it again.
@@ -76,6 +85,8 @@ void Command_GameEnd()
 void Command_GameRestart()
 {
     g_NewRoom = ROOM_CHANGE_RESTART;
+    if (g_fFormat2 && g_GameHeader.markerByte == 0)
+        Debug_AddMarker(kMarkerGameFlow, "Game restarted");
 }
 
 bool Command_GameEndCodeRunning()
