@@ -6,6 +6,7 @@
 #include "world/builtins/Builtins_Event.h"
 #include "world/objects/Run_Event.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
