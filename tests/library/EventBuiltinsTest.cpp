@@ -6,8 +6,12 @@
 #include "world/builtins/Builtins_Event.h"
 #include "world/objects/Run_Event.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -25,6 +29,11 @@ template <int Tag>
 void Record(ZqObjectBase*, ZqObjectBase*)
 {
     s_runs.push_back({"event " + std::to_string(Tag), g_EventObjectIndex, g_EventType, g_EventSubtype});
+}
+
+void Throws(ZqObjectBase*, ZqObjectBase*)
+{
+    ReportError("thrown in the event");
 }
 
 // The child's Step: notes the running object, chains to its ancestors
@@ -188,5 +197,57 @@ TEST_F(EventBuiltins, AlarmsCountDownInTheStepAndFireAtZero)
     ZqObjectBase notAnInstance(0, VALUE_UNSET);
     CallBuiltin("alarm_set", {Num(0), Num(4)}, &notAnInstance, self);
     EXPECT_EQ(CallBuiltin("alarm_get", {Num(0)}, &notAnInstance, self)->real, -1.0);
+}
+
+TEST_F(EventBuiltins, AlarmsOfAnObjectWithoutThatAlarmEventStay)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_ALARM, 0, Record<0>);
+    PrepareEvents();
+    CInstance* self = AddInstance(object);
+    CallBuiltin("alarm_set", {Num(2), Num(5)}, self, self);
+    CallBuiltin("alarm_set", {Num(0), Num(5)}, self, self);
+    Event_DispatchAlarms();
+    EXPECT_EQ(CallBuiltin("alarm_get", {Num(2)}, self, self)->real, 5.0);
+    EXPECT_EQ(CallBuiltin("alarm_get", {Num(0)}, self, self)->real, 4.0);
+}
+
+// An error thrown in an event reaches the calling script's try block through
+// event_inherited and event_perform_object; through event_perform and
+// event_user it ends the process instead.
+TEST_F(EventBuiltins, ErrorsInsideOwnEventsDoNotReachTheCallersTry)
+{
+    const int32_t parent = AddObject();
+    const int32_t child = AddObject(parent);
+    AddEvent(parent, EVENT_STEP, EVENT_STEP_NORMAL, Throws);
+    AddEvent(child, EVENT_STEP, EVENT_STEP_END, Throws);
+    AddEvent(child, EVENT_OTHER, 10, Throws);
+    PrepareEvents();
+    CInstance* self = AddInstance(child);
+
+    EXPECT_EQ(
+        ReportedError([&] {
+            CallBuiltin("event_perform_object", {Num(parent), Num(EVENT_STEP), Num(EVENT_STEP_NORMAL)}, self, self);
+        }),
+        "thrown in the event");
+    g_EventObjectIndex = child;
+    g_EventType = EVENT_STEP;
+    g_EventSubtype = EVENT_STEP_NORMAL;
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("event_inherited", {}, self, self); }), "thrown in the event");
+    g_EventObjectIndex = -1;
+
+    const auto callerCatches = [&](const char* name, std::initializer_list<TestValue> args) {
+        std::fflush(stdout);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        try {
+            CallBuiltin(name, args, self, self);
+        } catch (...) {
+            std::_Exit(7);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(callerCatches("event_user", {Num(0)}), ::testing::ExitedWithCode(1), "thrown in the event");
+    EXPECT_EXIT(callerCatches("event_perform", {Num(EVENT_STEP), Num(EVENT_STEP_END)}), ::testing::ExitedWithCode(1),
+                "thrown in the event");
 }
 } // namespace
