@@ -168,8 +168,10 @@ LIBRARY_BUILTIN(F_FileTextReadString)
     if (handle == nullptr)
         return;
     std::string text;
+    // A byte that equals the end marker is left out like the end itself.
     while (!FileHandle_Eof(handle) && !FileHandle_Eoln(handle))
-        text += static_cast<char>(FileHandle_ReadChar(handle));
+        if (const uint8_t byte = FileHandle_ReadChar(handle); byte != 0xFF)
+            text += static_cast<char>(byte);
     RValue_InitString(&result, text.c_str());
 }
 

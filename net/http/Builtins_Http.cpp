@@ -3,6 +3,7 @@
 #include "base/console/Console.h"
 #include "base/files/LoadSave_Resolve.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/files/Support_FileM.h"
 #include "net/http/HttpRequest.h"
 #include "net/http/HttpWorkers.h"
 #include "runtime/async/HttpFetch.h"
@@ -55,14 +56,14 @@ int32_t TextResult(HTTP_REQ_CONTEXT* record, void*, int32_t* map)
     return EVENT_OTHER_HTTP;
 }
 
+// The user data is the name resolved into the save area when the request
+// started.
 int32_t FileResult(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map)
 {
-    const auto* name = static_cast<const std::string*>(userData);
-    const bool written = Succeeded(record) && LoadSave_WriteSaveFile(name->c_str(), record->buffer,
-                                                                     record->received.load(), nullptr);
-    char resolved[kSavePathSize] = {};
-    LoadSave_ResolveSavePath(resolved, kSavePathSize, name->c_str());
-    *map = ResultMap(record, resolved, written ? 0.0 : -1.0);
+    const auto* resolved = static_cast<const std::string*>(userData);
+    const bool written = Succeeded(record) && !resolved->empty() &&
+                         LoadSave_WriteSaveFile(resolved->c_str(), record->buffer, record->received.load(), nullptr);
+    *map = ResultMap(record, resolved->c_str(), written ? 0.0 : -1.0);
     return EVENT_OTHER_HTTP;
 }
 
@@ -220,8 +221,13 @@ void F_HttpGetFile(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* ar
     RValue_FromReal(&result, -1.0);
     const char* url = Arg_GetString(args, 0);
     const char* name = Arg_GetString(args, 1);
-    if (IsHttpUrl(url))
-        RValue_FromReal(&result, LoadSave_HttpGet(url, FileResult, FreeFileName, new std::string(name)));
+    if (!IsHttpUrl(url))
+        return;
+    char resolved[kSavePathSize] = {};
+    LoadSave_ResolveSavePath(resolved, kSavePathSize, name);
+    if (resolved[0] != '\0')
+        File_CreateParentDirectories(resolved);
+    RValue_FromReal(&result, LoadSave_HttpGet(url, FileResult, FreeFileName, new std::string(resolved)));
 }
 
 void F_HttpPostString(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

@@ -335,7 +335,7 @@ void FreeTables()
     Extension_Reset();
     Variable_BuiltIn_Free();
     WorkingDirectory_Free();
-    Files_CloseAll();
+    FileModule_Shutdown();
     Sequence_FreeCaches();
     // Sounds play straight from the game data: the device stops before the
     // data is freed.

@@ -99,6 +99,21 @@ void HttpRequestList_Remove(HTTP_REQ_CONTEXT* record)
         delete record;
 }
 
+void HttpRequestList_Clear()
+{
+    ScopedLock lock(HttpMutex());
+    HTTP_REQ_CONTEXT* record = s_pHead;
+    s_pHead = nullptr;
+    s_pTail = nullptr;
+    while (record != nullptr) {
+        HTTP_REQ_CONTEXT* next = record->next;
+        if (record->cleanup != nullptr)
+            record->cleanup(record, record->userData);
+        delete record;
+        record = next;
+    }
+}
+
 void HTTP_REQ_CONTEXT::SetResponseHeaders(const char* text)
 {
     DsLock dsLock;

@@ -73,6 +73,9 @@ HTTP_REQ_CONTEXT* HttpRequestList_Head();
 bool HttpRequestList_Unlink(HTTP_REQ_CONTEXT* record);
 // Unlinks and deletes the record; nothing when it is not in the list.
 void HttpRequestList_Remove(HTTP_REQ_CONTEXT* record);
+// Empties the list without delivering anything: each record's clean-up runs
+// and the record is deleted. For shutdown, after the request workers ended.
+void HttpRequestList_Clear();
 
 // Settles finished request workers before a dispatch (HttpWorkers.h).
 void Http_ReapThreads();

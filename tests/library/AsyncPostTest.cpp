@@ -4,6 +4,8 @@
 #include "runner/run/Run_Frame.h"
 #include "base/test/TestHooks.h"
 #include "base/support/ProcessState.h"
+#include "library/files/Files_Startup.h"
+#include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/async/AsyncEventMaps.h"
 #include "runner/run/Run_DispatchHttp.h"
 #include "runtime/datastructures/Support_DsEventMaps.h"
@@ -192,6 +194,26 @@ TEST_F(AsyncPost, AnEventPostedByAHandlerArrivesInTheSamePass)
     ASSERT_EQ(s_deliveries.size(), 2u);
     EXPECT_EQ(s_deliveries[0].sequence, 1.0);
     EXPECT_EQ(s_deliveries[1].sequence, 99.0);
+}
+
+TEST_F(AsyncPost, ShutdownDropsPendingEventsWithTheirMapsAndBuffers)
+{
+    Listener();
+    const int32_t plain = PostNumbered(0, 1, EVENT_OTHER_SYSTEM_EVENT);
+    const int32_t withBufferMap = DsMap_CreateWithPairs(1, "seq", 2.0, nullptr);
+    const int32_t buffer = BufferManager_Create(16, 1, 1);
+    Async_PostMapEventWithBuffer(withBufferMap, buffer, EVENT_OTHER_SYSTEM_EVENT);
+    new HTTP_REQ_CONTEXT("http://a/e", 0, nullptr, nullptr, nullptr, false);
+
+    FileModule_Shutdown();
+
+    EXPECT_EQ(HttpRequestList_Head(), nullptr);
+    EXPECT_EQ(DsMap_Get(plain), nullptr);
+    EXPECT_EQ(DsMap_Get(withBufferMap), nullptr);
+    EXPECT_EQ(BufferManager_Get(buffer), nullptr);
+    // Nothing of the ended run reaches the next one.
+    Event_DispatchHttp();
+    EXPECT_TRUE(s_deliveries.empty());
 }
 
 // A finished HTTP request: linked at the head, completing as subtype 62.

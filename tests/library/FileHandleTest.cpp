@@ -190,6 +190,19 @@ TEST_F(FileBuiltins, ReadingLinesStringsAndNumbers)
     EXPECT_EQ(CallReal("file_text_open_from_string", {Num(3)}), -1);
 }
 
+TEST_F(FileBuiltins, ReadStringLeavesOutBytesThatReadAsTheEndMarker)
+{
+    WriteBytes(Bundle() / "marks.txt", "a\xFF"
+                                       "b\r\nc\xFF");
+    const double h = CallReal("file_text_open_read", {Str("marks.txt")});
+    ASSERT_GE(h, 1);
+    EXPECT_EQ(Text("file_text_read_string", {Num(h)}), "ab");
+    EXPECT_EQ(CallReal("file_text_eoln", {Num(h)}), 1);
+    CallBuiltin("file_text_readln", {Num(h)});
+    EXPECT_EQ(Text("file_text_readln", {Num(h)}), "c\xFF"); // whole lines keep every byte
+    CallBuiltin("file_text_close", {Num(h)});
+}
+
 TEST_F(FileBuiltins, BundleFilesChangedLandOnlyInTheSaveArea)
 {
     WriteBytes(Bundle() / "data" / "level.bin", std::string("\xEF\xBB\xBF" "xyz", 6));

@@ -3,6 +3,7 @@
 #include "net/http/HttpRequest.h"
 #include "net/http/HttpWorkers.h"
 #include "base/console/Console.h"
+#include "base/files/LoadSave_Resolve.h"
 #include "runtime/datastructures/Builtins_DsMap.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/PythonPeer.h"
@@ -11,6 +12,7 @@
 
 #include <json-c/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -332,8 +334,12 @@ TEST_F(HttpRequests, AnEmptyBufferReceivesTheAnswerAndIsReleased)
 TEST_F(HttpRequests, AFileDownloadLandsInTheSaveArea)
 {
     ScopedSaveArea area("NetHttpTest");
+    char folder[1024];
+    LoadSave_ResolveSavePath(folder, sizeof folder, "sub");
+    std::filesystem::remove_all(folder);
     const int32_t id =
         static_cast<int32_t>(Call("http_get_file", {Str((base + "/zero").c_str()), Str("sub/answer.bin")}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "made when the request starts";
     const Finished done = FinishRequest(id);
     EXPECT_EQ(done.event.Number("status"), 0);
     std::ifstream file(done.event.Text("result"), std::ios::binary);
