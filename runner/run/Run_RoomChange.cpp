@@ -2,6 +2,7 @@
 
 #include "audio/Audio_VoiceControl.h"
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryUsage.h"
 #include "base/options/Options.h"
@@ -20,7 +21,11 @@
 #include "world/rooms/Room_Life.h"
 #include "world/rooms/Room_Table.h"
 
+#include <cstdio>
+
 namespace {
+
+constexpr int32_t kMarkerGameFlow = 2;
 
 bool IsEndCode(int32_t code)
 {
@@ -99,6 +104,12 @@ void StartGame()
 
 void SwitchRoom(int32_t index)
 {
+    if (g_fFormat2 && g_GameHeader.markerByte == 0) {
+        char marker[512];
+        std::snprintf(marker, sizeof marker, "Room switch from %s to %s", Room_Name(Room_CurrentIndex()),
+                      Room_Name(index));
+        Debug_AddMarker(kMarkerGameFlow, marker);
+    }
     MemoryTrace_Event("SwitchRoom to %s", Room_Name(index));
     Room_EndRoom(false);
     InstanceSnapshots_MarkStale();

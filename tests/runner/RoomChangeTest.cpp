@@ -1,6 +1,8 @@
 // Room changes over a writer-made game of two rooms: the order of the entry
 // events, the persistent instance carried over, the room requests and the
 // end, restart and abort of the game.
+#include "base/console/RemoteDebugger.h"
+#include "base/gamedata/GameData_Header.h"
 #include "base/support/ProcessState.h"
 #include "runner/process/ProcessEntry.h"
 #include "runner/run/Run_RoomChange.h"
@@ -11,6 +13,7 @@
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/GameModule.h"
 #include "runtime/registry/Run_NewRoom.h"
+#include "tests/support/ScopedHookTable.h"
 #include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -210,6 +213,36 @@ TEST_F(RoomChangeTest, EntryOrderCarriedInstanceAndGameEnd)
     // The game-end code runs once per process.
     Command_GameEnd();
     EXPECT_TRUE(TakeLog().empty());
+}
+
+std::vector<std::string> s_markers;
+
+bool DebuggerConnected()
+{
+    return true;
+}
+
+void RecordMarker(int32_t category, const char* text)
+{
+    s_markers.push_back(std::to_string(category) + " " + text);
+}
+
+TEST_F(RoomChangeTest, RoomSwitchesMarkTheDebuggerTimelineUnlessTheHeaderSaysNot)
+{
+    const ScopedHookTable<RemoteDebugger> debugger({DebuggerConnected, RemoteDebugger_SendNothing,
+                                                    RemoteDebugger_NoThread, RemoteDebugger_NoThread, RecordMarker});
+    s_markers.clear();
+    const uint8_t marker = g_GameHeader.markerByte;
+    g_fFormat2 = true;
+    g_GameHeader.markerByte = 0;
+    StartGame();
+    SwitchRoom(1);
+    EXPECT_EQ(s_markers, Log{"2 Room switch from first to second"});
+
+    g_GameHeader.markerByte = 1;
+    SwitchRoom(0);
+    g_GameHeader.markerByte = marker;
+    EXPECT_EQ(s_markers.size(), 1u);
 }
 
 TEST_F(RoomChangeTest, RequestsInTheFirstRoomAreCarriedOutAtOnce)
