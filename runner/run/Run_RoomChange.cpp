@@ -27,6 +27,10 @@ namespace {
 
 constexpr int32_t kMarkerGameFlow = 2;
 
+// The game's end frees the instances its last room carried out, before its
+// collection runs; the next start reports them where it empties the store.
+bool s_persistentFreed = false;
+
 bool IsEndCode(int32_t code)
 {
     return code == ROOM_CHANGE_END_GAME || code == ROOM_CHANGE_ABORT;
@@ -81,6 +85,11 @@ void StartGame()
     if (!Extension_Initialize())
         return;
     g_pSecondMainConsole->Output("Done Extension_Initialize\n");
+    if (s_persistentFreed) {
+        g_pSecondMainConsole->Output("Doing Persistent Instances\n");
+        s_persistentFreed = false;
+        g_pSecondMainConsole->Output("Done Persistent Instances\n");
+    }
 
     const int32_t code = g_NewRoom;
     if (IsEndCode(code)) {
@@ -120,6 +129,7 @@ void SwitchRoom(int32_t index)
 void Run_EndGame()
 {
     Room_EndRoom(true);
+    s_persistentFreed = Room_CarriedCount() > 0;
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
     if (!Extension_Finalize())
