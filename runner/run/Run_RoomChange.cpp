@@ -2,6 +2,7 @@
 
 #include "audio/Audio_VoiceControl.h"
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryUsage.h"
 #include "base/options/Options.h"
@@ -20,7 +21,15 @@
 #include "world/rooms/Room_Life.h"
 #include "world/rooms/Room_Table.h"
 
+#include <cstdio>
+
 namespace {
+
+constexpr int32_t kMarkerGameFlow = 2;
+
+// The game's end frees the instances its last room carried out, before its
+// collection runs; the next start reports them where it empties the store.
+bool s_persistentFreed = false;
 
 bool IsEndCode(int32_t code)
 {
@@ -76,6 +85,11 @@ void StartGame()
     if (!Extension_Initialize())
         return;
     g_pSecondMainConsole->Output("Done Extension_Initialize\n");
+    if (s_persistentFreed) {
+        g_pSecondMainConsole->Output("Doing Persistent Instances\n");
+        s_persistentFreed = false;
+        g_pSecondMainConsole->Output("Done Persistent Instances\n");
+    }
 
     const int32_t code = g_NewRoom;
     if (IsEndCode(code)) {
@@ -99,6 +113,12 @@ void StartGame()
 
 void SwitchRoom(int32_t index)
 {
+    if (g_fFormat2 && g_GameHeader.markerByte == 0) {
+        char marker[512];
+        std::snprintf(marker, sizeof marker, "Room switch from %s to %s", Room_Name(Room_CurrentIndex()),
+                      Room_Name(index));
+        Debug_AddMarker(kMarkerGameFlow, marker);
+    }
     MemoryTrace_Event("SwitchRoom to %s", Room_Name(index));
     Room_EndRoom(false);
     InstanceSnapshots_MarkStale();
@@ -109,6 +129,7 @@ void SwitchRoom(int32_t index)
 void Run_EndGame()
 {
     Room_EndRoom(true);
+    s_persistentFreed = Room_CarriedCount() > 0;
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
     if (!Extension_Finalize())

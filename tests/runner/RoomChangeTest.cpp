@@ -13,6 +13,7 @@
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/GameModule.h"
 #include "runtime/registry/Run_NewRoom.h"
+#include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedHookTable.h"
 #include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
@@ -215,8 +216,39 @@ TEST_F(RoomChangeTest, EntryOrderCarriedInstanceAndGameEnd)
     EXPECT_TRUE(TakeLog().empty());
 }
 
+std::vector<std::string> s_markers;
+
+bool DebuggerConnected()
+{
+    return true;
+}
+
+void RecordMarker(int32_t category, const char* text)
+{
+    s_markers.push_back(std::to_string(category) + " " + text);
+}
+
+TEST_F(RoomChangeTest, RoomSwitchesMarkTheDebuggerTimelineUnlessTheHeaderSaysNot)
+{
+    const ScopedHookTable<RemoteDebugger> debugger({DebuggerConnected, RemoteDebugger_SendNothing,
+                                                    RemoteDebugger_NoThread, RemoteDebugger_NoThread, RecordMarker});
+    s_markers.clear();
+    const uint8_t marker = g_GameHeader.markerByte;
+    g_fFormat2 = true;
+    g_GameHeader.markerByte = 0;
+    StartGame();
+    SwitchRoom(1);
+    EXPECT_EQ(s_markers, Log{"2 Room switch from first to second"});
+
+    g_GameHeader.markerByte = 1;
+    SwitchRoom(0);
+    g_GameHeader.markerByte = marker;
+    EXPECT_EQ(s_markers.size(), 1u);
+}
+
 TEST_F(RoomChangeTest, RequestsInTheFirstRoomAreCarriedOutAtOnce)
 {
+    const ConsoleCapture console(g_pSecondMainConsole);
     g_NewRoom = 1; // as if a start-up event had asked for the second room
     StartGame();
     EXPECT_EQ(Room_CurrentIndex(), 1);
@@ -224,6 +256,8 @@ TEST_F(RoomChangeTest, RequestsInTheFirstRoomAreCarriedOutAtOnce)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "PreCreate 100003");
     EXPECT_EQ(std::count(log.begin(), log.end(), "GameStart 100003"), 1);
+    // A first start has no persistent instances to let go.
+    EXPECT_EQ(console.Text().find("Persistent Instances"), std::string::npos) << console.Text();
 }
 
 TEST_F(RoomChangeTest, RestartEntersTheFirstRoomAgainWithGameStart)
@@ -235,7 +269,14 @@ TEST_F(RoomChangeTest, RestartEntersTheFirstRoomAgainWithGameStart)
 
     Command_GameRestart();
     EXPECT_EQ(g_NewRoom, ROOM_CHANGE_RESTART);
+    const ConsoleCapture console(g_pSecondMainConsole);
     EXPECT_FALSE(Run_ProcessRoomChange());
+    // The keeper the old game carried out of its last room is let go before
+    // the first room starts again.
+    EXPECT_NE(console.Text().find("Done Extension_Initialize\nDoing Persistent Instances\nDone Persistent "
+                                  "Instances\nAbout to startroom\n"),
+              std::string::npos)
+        << console.Text();
     EXPECT_EQ(Room_CurrentIndex(), 0);
     const Log log = TakeLog();
     const Log ending{"RoomEnd 100003", "RoomEnd 100002", "GameEnd 100003", "GameEnd 100002"};

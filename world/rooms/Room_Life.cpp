@@ -267,6 +267,11 @@ bool Room_IsCarried(int32_t instanceId)
                        [instanceId](const CarriedInstance& c) { return c.instance->m_id == instanceId; });
 }
 
+int32_t Room_CarriedCount()
+{
+    return static_cast<int32_t>(s_carried.size());
+}
+
 void Room_EndRoom(bool gameEnding)
 {
     CRoom* room = Run_CurrentRoom;

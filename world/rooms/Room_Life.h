@@ -18,6 +18,8 @@ int32_t Room_CurrentIndex();
 CRoom* Room_RunningData(int32_t id);
 // Whether an instance id waits in the persistent carry list.
 bool Room_IsCarried(int32_t instanceId);
+// How many instances wait in the persistent carry list.
+int32_t Room_CarriedCount();
 // Deletes every running room and the carried instances (shutdown, restart).
 void Room_FreeRunning();
 
