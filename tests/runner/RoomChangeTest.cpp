@@ -287,13 +287,6 @@ TEST_F(RoomChangeTest, RestartEntersTheFirstRoomAgainWithGameStart)
     EXPECT_NE(std::find(log.begin(), log.end(), "GameStart 100001"), log.end());
 }
 
-std::vector<std::string> s_markers;
-
-void RecordMarker(int32_t category, const char* text)
-{
-    s_markers.push_back(std::to_string(category) + " " + text);
-}
-
 bool RestartPending()
 {
     return true;
