@@ -42,6 +42,14 @@ TEST_F(DebugBuiltins, MessagesArePrintedWholeOrInPieces)
     TestObjects objects;
     TestValue values = objects.Array({Str("a"), Num(3)});
     EXPECT_EQ(Printed([&] { CallBuiltin("show_debug_message_ext", {Str("{1}{0}"), values}); }), "3a\n");
+    EXPECT_EQ(ReportedError([&] {
+                  CallBuiltin("show_debug_message_ext", {Num(1), values});
+              }),
+              "string_build_ext :: argument 0 is not a string");
+    EXPECT_EQ(ReportedError([] {
+                  CallBuiltin("show_debug_message_ext", {Str("{0}"), Num(1)});
+              }),
+              "string_build_ext :: argument 1 is not an array");
 
     // 2,500 characters: 1023 + 1023 without line breaks, then 454 with one.
     std::string text;
