@@ -228,6 +228,8 @@ void RunCommand(const char* command, bool quiet, ZqObjectBase* out)
         g_ConsoleSettings.outputDebugString = true;
     else if (StartsWith(command, "OutputDebugOff", 14))
         g_ConsoleSettings.outputDebugString = false;
+    else if (StartsWith(command, "BreakOnError", 12))
+        g_VMBreakOnError = true;
     else if (StartsWith(command, "ResourceCounts", 14))
         ResourceCounts(out, quiet);
     else if (StartsWith(command, "GetUsedMem", 10))

@@ -1,6 +1,7 @@
 #include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
 #include "runtime/code/Code_Variable.h"
+#include "runtime/code/VM_Interpreter.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/datastructures/Support_DsTables.h"
 #include "tests/library/ScriptCallback.h"
@@ -73,6 +74,15 @@ TEST_F(DebugBuiltins, CommandsMatchByPrefix)
     CallBuiltin("debug_event", {Str("VMTraceOff")});
     EXPECT_EQ(g_RunnerSettings.vmTrace, 0);
     g_RunnerSettings.vmTrace = trace;
+
+    // Nothing clears the break-on-error switch once a command sets it.
+    const bool breakOnError = g_VMBreakOnError;
+    g_VMBreakOnError = false;
+    CallBuiltin("debug_event", {Str("BreakOnErrorNow")});
+    EXPECT_TRUE(g_VMBreakOnError);
+    CallBuiltin("debug_event", {Str("VMBadRefsCrash")});
+    EXPECT_TRUE(g_VMBreakOnError);
+    g_VMBreakOnError = breakOnError;
 
     TestValue used = CallBuiltin("debug_event", {Str("GetUsedMem")});
     ASSERT_EQ(RValue_GetKind(Member(used, "usedMem").get()), VALUE_INT64);
