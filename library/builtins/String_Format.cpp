@@ -77,16 +77,16 @@ LIBRARY_BUILTIN(F_String)
     String_SetResultFromBuilder(result, &out.builder);
 }
 
-LIBRARY_BUILTIN(F_StringExt)
+void String_FormatFromArray(RValue& result, const RValue* args, const char* builtinName)
 {
     if (RValue_GetKind(&args[0]) != VALUE_STRING)
     {
-        ReportError("string_ext :: argument 0 is not a string");
+        ReportError("%s :: argument 0 is not a string", builtinName);
         return;
     }
     if (RValue_GetKind(&args[1]) != VALUE_ARRAY || args[1].pArray == nullptr)
     {
-        ReportError("string_ext :: argument 1 is not an array");
+        ReportError("%s :: argument 1 is not an array", builtinName);
         return;
     }
     RefDynamicArrayOfRValue* array = args[1].pArray;
@@ -95,6 +95,11 @@ LIBRARY_BUILTIN(F_StringExt)
     for (int32_t i = 0; i < array->Length(); ++i)
         copies.Add(array->ElementAt(i));
     String_FormatPlaceholders(result, RValue_GetStringText(&args[0]), copies.Data(), copies.Count());
+}
+
+LIBRARY_BUILTIN(F_StringExt)
+{
+    String_FormatFromArray(result, args, "string_ext");
 }
 
 LIBRARY_BUILTIN(F_StringFormat)

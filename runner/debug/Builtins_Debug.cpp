@@ -57,12 +57,13 @@ std::string ValueText(const RValue* value)
     return {TextBuilder_Text(&text.builder), static_cast<size_t>(text.builder.m_length)};
 }
 
-// Prints whichever text the formatting builtin made of the arguments.
-void PrintFormatted(TSLBuiltinFunction format, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
+// Prints whichever text format(text) made.
+template <typename Format>
+void PrintFormatted(Format format)
 {
     RValue text;
     text.kind = VALUE_UNDEFINED;
-    format(text, self, other, argc, args);
+    format(text);
     ShowDebugMessage_Print(&text);
     RValue_Destroy(&text);
 }
@@ -72,7 +73,7 @@ void F_ShowDebugMessage(RValue&, ZqObjectBase* self, ZqObjectBase* other, int ar
     if (argc < 1)
         return;
     if (argc > 1 && RValue_GetKind(&args[0]) == VALUE_STRING)
-        PrintFormatted(F_String, self, other, argc, args);
+        PrintFormatted([&](RValue& text) { F_String(text, self, other, argc, args); });
     else
         ShowDebugMessage_Print(&args[0]);
 }
@@ -85,9 +86,9 @@ void F_ShowDebugOverlay(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args
         g_DebugFlags &= ~kDebugOverlayFps;
 }
 
-void F_ShowDebugMessageExt(RValue&, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
+void F_ShowDebugMessageExt(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    PrintFormatted(F_StringExt, self, other, argc, args);
+    PrintFormatted([&](RValue& text) { String_FormatFromArray(text, args, "string_build_ext"); });
 }
 
 // ---- debug_event
@@ -227,6 +228,8 @@ void RunCommand(const char* command, bool quiet, ZqObjectBase* out)
         g_ConsoleSettings.outputDebugString = true;
     else if (StartsWith(command, "OutputDebugOff", 14))
         g_ConsoleSettings.outputDebugString = false;
+    else if (StartsWith(command, "BreakOnError", 12))
+        g_VMBreakOnError = true;
     else if (StartsWith(command, "ResourceCounts", 14))
         ResourceCounts(out, quiet);
     else if (StartsWith(command, "GetUsedMem", 10))

@@ -5,6 +5,7 @@
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/files/LoadSave_Resolve.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/files/PathWhitelist.h"
 #include "base/memory/MemoryManager.h"
 #include "runtime/async/HttpRequestList.h"
 #include "runtime/buffers/Buffer_Copy.h"
@@ -282,8 +283,8 @@ void buffer_async_group_end(RValue& result, ZqObjectBase*, ZqObjectBase*, int, R
 
 void buffer_async_group_option(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    // The options steer console save dialogs; this platform has none, so each
-    // value is read (and its type checked) and not kept.
+    // Most options steer console save dialogs; this platform has none, so
+    // those values are read (and their type checked) and not kept.
     static const char* const kTextOptions[] = {"subtitle", "slottitle", "ps4_titleid", "ps4_fingerprint",
                                                "ps5_titleid", "ps5_fingerprint"};
     static const char* const kNumberOptions[] = {"savepadindex", "saveslotsize", "vita_outofspace_msg", "accountindex",
@@ -302,7 +303,8 @@ void buffer_async_group_option(RValue& result, ZqObjectBase*, ZqObjectBase*, int
         answer = 1.0;
     }
     else if (is("temprloc"))
-        Arg_GetString(args, 1);
+        // The group's staging folder may lie outside the save area.
+        PathWhitelist_Add(SaveWhitelist, Arg_GetString(args, 1), true);
     else if (std::any_of(std::begin(kNumberOptions), std::end(kNumberOptions), is))
         Arg_GetInt32(args, 1);
     else

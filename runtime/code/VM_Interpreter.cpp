@@ -47,6 +47,7 @@ int32_t VM_CallDepth()
 }
 bool g_VMListingEnabled = false;
 bool g_VMBadRefsIgnore = false;
+bool g_VMBreakOnError = false;
 
 const int32_t VMOperandSizeTable[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 

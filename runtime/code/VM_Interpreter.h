@@ -73,3 +73,6 @@ bool VM_ThrowException();
 // stack-top variable target that names nothing reads as undefined and
 // drops its write instead of raising an error.
 extern bool g_VMBadRefsIgnore;
+
+// Set by debug_event "BreakOnError"; no command clears it. Stored only.
+extern bool g_VMBreakOnError;

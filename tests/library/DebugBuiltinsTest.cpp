@@ -1,6 +1,7 @@
 #include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
 #include "runtime/code/Code_Variable.h"
+#include "runtime/code/VM_Interpreter.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/datastructures/Support_DsTables.h"
 #include "tests/library/ScriptCallback.h"
@@ -42,6 +43,14 @@ TEST_F(DebugBuiltins, MessagesArePrintedWholeOrInPieces)
     TestObjects objects;
     TestValue values = objects.Array({Str("a"), Num(3)});
     EXPECT_EQ(Printed([&] { CallBuiltin("show_debug_message_ext", {Str("{1}{0}"), values}); }), "3a\n");
+    EXPECT_EQ(ReportedError([&] {
+                  CallBuiltin("show_debug_message_ext", {Num(1), values});
+              }),
+              "string_build_ext :: argument 0 is not a string");
+    EXPECT_EQ(ReportedError([] {
+                  CallBuiltin("show_debug_message_ext", {Str("{0}"), Num(1)});
+              }),
+              "string_build_ext :: argument 1 is not an array");
 
     // 2,500 characters: 1023 + 1023 without line breaks, then 454 with one.
     std::string text;
@@ -65,6 +74,15 @@ TEST_F(DebugBuiltins, CommandsMatchByPrefix)
     CallBuiltin("debug_event", {Str("VMTraceOff")});
     EXPECT_EQ(g_RunnerSettings.vmTrace, 0);
     g_RunnerSettings.vmTrace = trace;
+
+    // Nothing clears the break-on-error switch once a command sets it.
+    const bool breakOnError = g_VMBreakOnError;
+    g_VMBreakOnError = false;
+    CallBuiltin("debug_event", {Str("BreakOnErrorNow")});
+    EXPECT_TRUE(g_VMBreakOnError);
+    CallBuiltin("debug_event", {Str("VMBadRefsCrash")});
+    EXPECT_TRUE(g_VMBreakOnError);
+    g_VMBreakOnError = breakOnError;
 
     TestValue used = CallBuiltin("debug_event", {Str("GetUsedMem")});
     ASSERT_EQ(RValue_GetKind(Member(used, "usedMem").get()), VALUE_INT64);

@@ -10,6 +10,7 @@
 #include "base/options/RunnerSettings.h"
 #include "base/threads/JobManager_Startup.h"
 #include "library/files/TempDirectory.h"
+#include "runtime/buffers/Buffer_Async.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
@@ -161,6 +162,22 @@ TEST_F(FileAreas, WhitelistsAndFreeAccess)
     ScopedFreeFileAccess freeAccess;
     EXPECT_EQ(Bundle("/etc/hosts"), "/etc/hosts");
     EXPECT_EQ(SavePath("/etc/hosts"), "/etc/hosts");
+}
+
+TEST_F(FileAreas, AsyncGroupTempFolderOpensToTheSaveResolver)
+{
+    const std::string folder = (Root() / "staging").string();
+    EXPECT_EQ(SavePath(folder + "/slot.dat"), "");
+    RValue args[2];
+    RValue_InitString(&args[0], "temprloc");
+    RValue_InitString(&args[1], folder.c_str());
+    RValue result;
+    result.kind = VALUE_UNDEFINED;
+    buffer_async_group_option(result, nullptr, nullptr, 2, args);
+    RValue_Destroy(&args[0]);
+    RValue_Destroy(&args[1]);
+    EXPECT_EQ(SavePath(folder + "/slot.dat"), folder + "/slot.dat");
+    EXPECT_EQ(Bundle(folder + "/slot.dat"), "");
 }
 
 TEST_F(FileAreas, WorkingFolderAboveTheSaveArea)
