@@ -3,6 +3,8 @@
 #include "base/options/Options.h"
 #include "graphics/backend/VertexBatch.h"
 
+#include <algorithm>
+
 DrawSwitches g_DrawSwitches;
 
 // The packed draw colour is the runner's g_DrawColour, which the game's
@@ -41,7 +43,9 @@ uint32_t GR_Draw_CombineAlpha(uint32_t colour)
 
 void GR_SetDepth(float depth)
 {
-    g_DrawDepth = depth;
+    // Kept inside the 2D view's depth range, so that a deeper layer is drawn
+    // at the limit instead of being clipped away.
+    g_DrawDepth = std::clamp(depth, -16000.0f, 16000.0f);
 }
 
 float GR_GetDepth()

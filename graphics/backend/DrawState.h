@@ -12,7 +12,7 @@ float GR_Draw_Get_Alpha();
 // The draw alpha byte over a plain colour's low 24 bits.
 uint32_t GR_Draw_CombineAlpha(uint32_t colour);
 
-// The z of every 2D vertex.
+// The z of every 2D vertex, clamped to [-16000, 16000].
 void GR_SetDepth(float depth);
 float GR_GetDepth();
 

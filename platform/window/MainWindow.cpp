@@ -250,6 +250,7 @@ void Window_Create(int32_t width, int32_t height)
 {
     DInput_CreatePadPool();
     const uint32_t flags = g_GameHeader.displayFlags;
+    g_pDebugConsole->Output("AdjustWindowRectEx\n");
     const bool wallpaper = g_RunnerSettings.wallpaper != 0 && PlaceWallpaper();
     if (!wallpaper)
         PlaceWindow(width, height, flags);
@@ -266,6 +267,8 @@ void Window_Create(int32_t width, int32_t height)
     if (wallpaper)
         style = HostWindowStyle{false, true, true};
 
+    // The host layer registers the window's class as it creates the window.
+    g_pDebugConsole->Output("RegisterClassEx\n");
     g_pDebugConsole->Output("CreateWindowEx\n");
     g_MainWindow.handle = HostWindow_Create("", g_MainWindow.x, g_MainWindow.y, g_MainWindow.width, g_MainWindow.height,
                                             style, WindowProc);

@@ -10,6 +10,7 @@
 #include "base/time/Timing.h"
 #include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsFrame.h"
 #include "graphics/debug/DebugTiming.h"
 #include "net/debugger/Debug_Poll.h"
@@ -172,8 +173,8 @@ bool RunLockedFrame()
             Profiler::StepEnd();
         Wallpaper_NetworkProcess();
         VirtualKeys_Draw();
-        // A frame that switches rooms is not shown.
-        Graphics::EndFrame(g_NewRoom < 0);
+        // A frame that switches rooms, or that drew nothing, is not shown.
+        Graphics::EndFrame(g_NewRoom < 0 && g_DrawSwitches.drawEvents);
         if (Run_ProcessRoomChange())
             return false;
     }

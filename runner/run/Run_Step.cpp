@@ -5,6 +5,7 @@
 #include "animation/sequences/SequenceEvents.h"
 #include "animation/sequences/SequenceManager.h"
 #include "audio/Audio_Tick.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/backend/EffectsManager.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -235,12 +236,14 @@ void Run_StepDraw()
         return;
     const RunRoomAccess& room = Run_Room();
     room.removeDeadInstances();
-    {
-        ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
-        DebugTimingScope span(kSpanColourDraw, "Draw");
-        room.draw();
+    if (g_DrawSwitches.drawEvents) {
+        {
+            ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
+            DebugTimingScope span(kSpanColourDraw, "Draw");
+            room.draw();
+        }
+        Run_ProcessPendingChanges();
     }
-    Run_ProcessPendingChanges();
     {
         DebugTimingScope span(kSpanColourScroll, "Scroll");
         room.scrollBackgrounds();

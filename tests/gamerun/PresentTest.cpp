@@ -6,6 +6,7 @@
 #include "base/support/ProcessState.h"
 #include "base/test/TestHooks.h"
 #include "base/window/MainWindowState.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Graphics_Startup.h"
 #include "graphics/backend/Textures.h"
@@ -119,6 +120,17 @@ TEST_F(GamePresent, RunningFramesPresentTheRoomColour)
     RunFrames(3);
     EXPECT_EQ(g_GraphicsDisplay.backBufferWidth, kGameWidth);
     EXPECT_EQ(g_GraphicsDisplay.backBufferHeight, kGameHeight);
+    ExpectFilled(Presented(), kGameWidth, kGameHeight, kRoomRgb);
+}
+
+TEST_F(GamePresent, WithDrawEventsOffFramesAreNotPresented)
+{
+    RunFrames(3);
+    // Drawn, this colour would be presented.
+    Run_CurrentRoom->m_colour = 0x00FF00;
+    g_DrawSwitches.drawEvents = false;
+    RunFrames(2);
+    g_DrawSwitches.drawEvents = true;
     ExpectFilled(Presented(), kGameWidth, kGameHeight, kRoomRgb);
 }
 

@@ -111,6 +111,7 @@ protected:
 
     std::vector<CInstance*> m_instances;
     bool m_persistentRoom = false;
+    int32_t m_roomDraws = 0;
     bool m_collectorWasEnabled = true;
 
 private:
@@ -129,9 +130,10 @@ private:
         return it == list.end() || it + 1 == list.end() ? nullptr : *(it + 1);
     }
     static void Nothing() {}
+    static void Draw() { ++s_pWorld->m_roomDraws; }
     static int32_t Size() { return kRoomSize; }
-    static constexpr RunRoomAccess kRoom = {HasRoom, IsPersistent, Speed,   SetSpeed, Size,    Size,   Head,
-                                            Next,    Nothing,      Nothing, Nothing,  Nothing, Nothing};
+    static constexpr RunRoomAccess kRoom = {HasRoom, IsPersistent, Speed,   SetSpeed, Size, Size,   Head,
+                                            Next,    Nothing,      Nothing, Nothing,  Draw, Nothing};
 
     GameModuleDescriptor m_module;
     std::vector<CodeTableEntry> m_entries;

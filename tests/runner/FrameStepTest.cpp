@@ -3,6 +3,7 @@
 #include "runner/run/Run_Step.h"
 #include "base/time/FrameTiming.h"
 #include "base/window/MainWindowState.h"
+#include "graphics/backend/DrawState.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"
@@ -172,6 +173,24 @@ TEST_F(FrameStep, PauseWhenInactiveRunsNoEventsWhileTheWindowIsInTheBackground)
     g_Options.pauseWhenInactive = 0;
     EXPECT_EQ(s_log.size(), 1u);
     EXPECT_EQ(g_DrawFrameCount, drawn + 1);
+}
+
+TEST_F(FrameStep, TheRoomIsDrawnOnlyWhileDrawEventsAreEnabled)
+{
+    const struct
+    {
+        bool drawEvents;
+        int32_t draws;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        g_DrawSwitches.drawEvents = c.drawEvents;
+        m_roomDraws = 0;
+        const int32_t steps = g_DrawFrameCount;
+        Run_Step();
+        EXPECT_EQ(m_roomDraws, c.draws) << c.drawEvents;
+        EXPECT_EQ(g_DrawFrameCount, steps + 1) << "the scroll stage runs either way";
+    }
+    g_DrawSwitches.drawEvents = true;
 }
 
 TEST_F(FrameStep, StepOverrideReplacesTheWholeStep)

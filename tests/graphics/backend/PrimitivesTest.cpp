@@ -122,6 +122,26 @@ TEST_F(PrimitivesTest, ShapesTakeTheDrawAlphaAndDepth)
     }
 }
 
+TEST_F(PrimitivesTest, DepthIsHeldToTheViewRangeSoDeepLayersStillDraw)
+{
+    const struct
+    {
+        float asked, stored;
+    } depths[] = {{20000.0f, 16000.0f}, {16000.0f, 16000.0f}, {-15000.0f, -15000.0f}, {-20000.0f, -16000.0f}};
+    for (const auto& d : depths) {
+        GR_SetDepth(d.asked);
+        EXPECT_EQ(GR_GetDepth(), d.stored) << d.asked;
+    }
+    // The 2D view sees up to z 16000; a layer deeper than that is drawn there.
+    for (int i = 0; i < 3; ++i) {
+        GR_SetDepth(depths[i].asked);
+        GR_Draw_Rectangle(i * 8, 0, i * 8 + 5, 5, false);
+    }
+    const std::vector<uint8_t> rgba = ReadTarget();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Pixel(rgba, i * 8 + 2, 2), kWhite) << depths[i].asked;
+}
+
 TEST_F(PrimitivesTest, DegenerateWideLineAndArrowDrawNothing)
 {
     EXPECT_EQ(VerticesOf([] { GR_Draw_Line_Width(3, 3, 3, 3, 4); }), 0);
