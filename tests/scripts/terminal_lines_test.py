@@ -62,7 +62,10 @@ class TerminalLines(unittest.TestCase):
         """Standard output and standard error of a demo game run with the
         given options, asked to quit a second into its main loop."""
         with tempfile.TemporaryDirectory() as home:
-            env = dict(os.environ, SDL_VIDEODRIVER='offscreen', HOME=home, XDG_DATA_HOME=home)
+            # The sound server's client keeps its runtime folder in TMPDIR when
+            # no XDG_RUNTIME_DIR is set: both point into this run's folder.
+            env = dict(os.environ, SDL_VIDEODRIVER='offscreen', HOME=home, XDG_DATA_HOME=home, TMPDIR=home,
+                       XDG_RUNTIME_DIR=home)
             env.pop('SDL_AUDIODRIVER', None)  # the machine's own sound set-up, absent cards and all
             with open(os.path.join(home, 'out'), 'w+') as out, open(os.path.join(home, 'err'), 'w+') as err:
                 game = subprocess.Popen([RUNNER, '-game', DEMO_GAME, *options], stdout=out, stderr=err,
