@@ -24,7 +24,7 @@ constexpr float kPrimitiveOffsetY = 1.0f;
 struct DrawSwitches
 {
     bool cornerId = false;
-    bool drawEvents = false;
+    bool drawEvents = true; // draw_enable_drawevent: draw events run until a game turns them off
     bool vectorAntiAlias = false;
     float vectorAntiAliasLevel = 1.0f;
     bool skeletonBlendModes = false;
