@@ -1,4 +1,4 @@
-// The game maker's reference in docs/ against what it describes: the
+// The reference for writing games in docs/ against what it describes: the
 // instruction table of docs/listing.md names every instruction the
 // assembler knows and nothing else, and each example assembles; its key
 // names give the codes it says; docs/builtins.md lists exactly the builtins
@@ -83,14 +83,14 @@ std::string BuiltinsPage()
                        "Every builtin of the runner that a game's code may call (`call.i NAME #N`, docs/listing.md),\n"
                        "by name, with the number of arguments it takes: a call gives at least that many (more are\n"
                        "optional ones the builtin may read); \"any\" takes any number. Written from the runner's\n"
-                       "registration by tests/runner/GameMakerReferenceTest.cpp (BRAWLMARK_WRITE_REFERENCES=1).\n\n"
+                       "registration by tests/runner/ListingReferenceTest.cpp (BRAWLMARK_WRITE_REFERENCES=1).\n\n"
                        "<!-- builtins -->\n| builtin | arguments |\n| --- | --- |\n";
     for (const auto& [name, arguments] : sorted)
         page += "| `" + name + "` | " + (arguments < 0 ? std::string("any") : std::to_string(arguments)) + " |\n";
     return page + "<!-- /builtins -->\n";
 }
 
-TEST(GameMakerReferenceTest, TheInstructionTableNamesEveryInstructionOfTheAssembler)
+TEST(ListingReferenceTest, TheInstructionTableNamesEveryInstructionOfTheAssembler)
 {
     std::set<std::string> known;
     for (const VMMnemonic& row : VMMnemonics)
@@ -103,7 +103,7 @@ TEST(GameMakerReferenceTest, TheInstructionTableNamesEveryInstructionOfTheAssemb
     EXPECT_EQ(NotIn(documented, known), "") << "instructions docs/listing.md names that the assembler does not know";
 }
 
-TEST(GameMakerReferenceTest, EveryInstructionExampleAssembles)
+TEST(ListingReferenceTest, EveryInstructionExampleAssembles)
 {
     BytecodeNames names;
     names.stringIndex = [](std::string_view) { return 0u; };
@@ -126,7 +126,7 @@ TEST(GameMakerReferenceTest, EveryInstructionExampleAssembles)
     }
 }
 
-TEST(GameMakerReferenceTest, EveryKeyNameGivesItsCode)
+TEST(ListingReferenceTest, EveryKeyNameGivesItsCode)
 {
     const std::vector<std::vector<std::string>> rows = MarkedTable(ReadText(kListingPage), "keys");
     ASSERT_GE(rows.size(), 30u) << kListingPage;
@@ -136,7 +136,7 @@ TEST(GameMakerReferenceTest, EveryKeyNameGivesItsCode)
     }
 }
 
-TEST(GameMakerReferenceTest, TheBuiltinsPageListsEveryBuiltinAGameMayCall)
+TEST(ListingReferenceTest, TheBuiltinsPageListsEveryBuiltinAGameMayCall)
 {
     const std::string page = BuiltinsPage();
     if (std::getenv("BRAWLMARK_WRITE_REFERENCES") != nullptr)
