@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,11 +182,21 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        // The server writes its number and then a line end, in two writes:
+        // read up to the line end, or the pipe closes under the second one
+        // (and the server ends) with the number possibly read in part.
+        std::string number;
+        char c = 0;
+        for (ssize_t got; number.size() < 16 && (got = read(fds[0], &c, 1)) != 0;) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || c == '\n')
+                break;
+            number.push_back(c);
+        }
         close(fds[0]);
-        if (got > 0)
-            m_name = ":" + std::string(number, static_cast<size_t>(got - 1));
+        if (c == '\n' && !number.empty())
+            m_name = ":" + number;
     }
     ~VirtualDisplay() { Stop(); }
     VirtualDisplay(const VirtualDisplay&) = delete;
