@@ -3,6 +3,7 @@
 #include "animation/timelines/CTimeLine.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
+#include "runtime/code/CurrentEvent.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,18 @@ void TimeLine_Free()
 
 bool TimeLine_Prepare()
 {
-    // Moment code is translated or bytecode that runs as it is: there is
-    // nothing to prepare and nothing that can fail.
+    // Moment code is translated or bytecode that runs as it is: each moment
+    // in turn is only made the error context, and nothing can fail.
+    for (int32_t i = 0; i < TimeLine_Count(); ++i) {
+        const CTimeLine* timeline = TimeLine_Data(i);
+        if (timeline == nullptr)
+            continue;
+        for (int32_t m = 0; m < timeline->GetMomentCount(); ++m) {
+            g_EventObjectIndex = i;
+            g_EventType = EVENT_TYPE_TIMELINE_MOMENT;
+            g_EventSubtype = static_cast<int32_t>(timeline->GetMomentTime(m));
+        }
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "animation/timelines/TimeLine_Table.h"
 #include "base/console/Console.h"
 #include "runner/registration/Code_Registration.h"
+#include "runtime/code/CurrentEvent.h"
 #include "runtime/code/ZqTSLException.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
@@ -155,6 +156,20 @@ TEST_F(Timelines, ClearingAMomentKeepsTheCountAndTheLastStep)
     // No moment has code left; the last step stays.
     EXPECT_EQ(Scripts(timeline), (std::vector<int32_t>{-1, -1}));
     EXPECT_EQ(Call("timeline_max_moment", {N(t)}), 10.0);
+}
+
+// Preparing makes each moment the error context in turn, so the context is
+// left at the last moment of the last timeline that has any; it succeeds.
+TEST_F(Timelines, PreparingWalksEveryMomentAsTheErrorContext)
+{
+    const CurrentEventScope outside(-1, 0, 0);
+    Call("timeline_moment_add_script", {N(0), N(4), N(1)});
+    Call("timeline_moment_add_script", {N(1), N(2), N(1)});
+    Call("timeline_moment_add_script", {N(1), N(9), N(1)});
+    EXPECT_TRUE(TimeLine_Prepare());
+    EXPECT_EQ(g_EventObjectIndex, 1);
+    EXPECT_EQ(g_EventType, EVENT_TYPE_TIMELINE_MOMENT);
+    EXPECT_EQ(g_EventSubtype, 9);
 }
 
 TEST_F(Timelines, TheMaximumMomentIsTheLastStepWithOrWithoutCode)
